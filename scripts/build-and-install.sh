@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds the Veilcast v2 VST3 plug-in and installs it for the current user:
+# the bundle into ~/.vst3.
+set -eu
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="$source_dir/build/release"
+
+"$source_dir/scripts/install-dependencies.sh"
+
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVEILCAST_BUILD_TESTS=OFF -DVEILCAST_BUILD_BENCHMARKS=OFF
+cmake --build "$build_dir" --target Veilcast2Vst3 --parallel "$(nproc)"
+
+bundle="$build_dir/plugin/Veilcast2_artefacts/Release/VST3/Veilcast v2.vst3"
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Veilcast v2.vst3"
+cp -R "$bundle" "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/Veilcast v2.vst3"
