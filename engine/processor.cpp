@@ -7,7 +7,8 @@ ZentroveTemplateAudioProcessor::ZentroveTemplateAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr)
+      valueTreeState (*this, nullptr),
+      presetManager (valueTreeState)
 {
     using namespace zentrove;
 
@@ -113,16 +114,6 @@ void ZentroveTemplateAudioProcessor::changeProgramName (int, const juce::String&
 {
 }
 
-void ZentroveTemplateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    // No state is stored yet.
-    destData.reset();
-}
-
-void ZentroveTemplateAudioProcessor::setStateInformation (const void*, int)
-{
-}
-
 bool ZentroveTemplateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto input = layouts.getMainInputChannelSet();
@@ -138,6 +129,16 @@ bool ZentroveTemplateAudioProcessor::isBusesLayoutSupported (const BusesLayout& 
 juce::AudioProcessorValueTreeState& ZentroveTemplateAudioProcessor::getValueTreeState()
 {
     return valueTreeState;
+}
+
+zentrove::PresetManager& ZentroveTemplateAudioProcessor::getPresetManager()
+{
+    return presetManager;
+}
+
+zentrove::PreferenceManager& ZentroveTemplateAudioProcessor::getPreferenceManager()
+{
+    return preferenceManager;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

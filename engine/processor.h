@@ -1,5 +1,8 @@
 #pragma once
 
+#include "presets/preference_manager.h"
+#include "presets/preset_manager.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -38,12 +41,17 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorValueTreeState& getValueTreeState();
+    zentrove::PresetManager& getPresetManager();
+    zentrove::PreferenceManager& getPreferenceManager();
 
     // Host tempo in beats per minute: written by the audio thread, read by the editor.
     std::atomic<float> currentBpm { 120.0f };
 
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
+    // Holds a reference to the tree: declared after it, so destroyed before it.
+    zentrove::PresetManager presetManager;
+    zentrove::PreferenceManager preferenceManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentroveTemplateAudioProcessor)
 };
