@@ -1,0 +1,208 @@
+#include "common/constants.h"
+#include "tests/presets/preset_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using namespace veilcast::testing;
+
+juce::MemoryBlock saveState (ZentroveTemplateAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+void restoreState (ZentroveTemplateAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+juce::MemoryBlock utf8 (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+// A block in the host-state layout with a stored length of our choosing.
+juce::MemoryBlock makeBlock (juce::uint32 magic, juce::int32 storedLength, const juce::MemoryBlock& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (static_cast<int> (magic));
+    out.writeInt (storedLength);
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+constexpr juce::uint32 stateMagic = 0x21324356;
+
+juce::MemoryBlock blockOf (const juce::MemoryBlock& text)
+{
+    return makeBlock (stateMagic, static_cast<juce::int32> (text.getSize()), text);
+}
+
+const juce::String feedbackTen { "<Parameters><PARAM id=\"Feedback\" value=\"10\"/></Parameters>" };
+
+class HostStateTest : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ZentroveTemplateAudioProcessor processor;
+    zentrove::PresetManager& presets = processor.getPresetManager();
+    ChangeCounter changes { presets };
+};
+
+TEST_F (HostStateTest, AFreshInstanceSavesTheUnexpandedDefaultPathAndEveryParameter)
+{
+    const auto state = presets.getStateXml();
+
+    EXPECT_EQ (state.getTagName(), "Zentrove");
+    EXPECT_EQ (state.getNumAttributes(), 1);
+    EXPECT_EQ (state.getStringAttribute ("presetPath"), "~/.local/share/Zentrove/Veilcast v2/Presets/Factory/Default.zt");
+    ASSERT_EQ (state.getNumChildElements(), 1);
+    EXPECT_EQ (state.getChildElement (0)->getTagName(), "Parameters");
+    EXPECT_EQ (state.getChildElement (0)->getNumChildElements(), 14);
+
+    // Restoring it names the current preset "Default" again.
+    ZentroveTemplateAudioProcessor other;
+    other.getPresetManager().setPresetPath ("/elsewhere/Other.zt");
+    restoreState (other, saveState (processor));
+    EXPECT_EQ (other.getPresetManager().getPresetName(), "Default");
+}
+
+TEST_F (HostStateTest, TheBlockIsTheXmlOnOneLineBehindAMagicNumberAndItsLength)
+{
+    const auto block = saveState (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    const auto size = block.getSize();
+
+    ASSERT_GT (size, 9u);
+    EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), static_cast<juce::uint32> (size - 9));
+    EXPECT_EQ (bytes[size - 1], 0);
+
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), static_cast<int> (size - 9));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Zentrove presetPath=\"~/.local/share/"));
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+}
+
+TEST_F (HostStateTest, RestoresEveryParameterAndThePresetNameWithoutThePresetFile)
+{
+    setNonDefaultValues (processor);
+    const auto preset = home.folder.getChildFile ("Late Night.zt");
+    presets.savePreset (preset);
+    const auto state = saveState (processor);
+    ASSERT_TRUE (preset.deleteFile());
+
+    ZentroveTemplateAudioProcessor restored;
+    ChangeCounter restoredChanges { restored.getPresetManager() };
+    restoreState (restored, state);
+
+    for (const auto& [parameterID, value] : nonDefaultValues())
+        EXPECT_FLOAT_EQ (realValue (restored, parameterID), value) << parameterID;
+    EXPECT_EQ (restored.getPresetManager().getPresetName(), "Late Night");
+    EXPECT_EQ (restoredChanges.takeCount(), 1);
+}
+
+TEST_F (HostStateTest, AValueTheHostJustSetIsInTheStateSavedAtOnce)
+{
+    setRealValue (processor, zentrove::kParameter_Return, 12.5f);
+    const auto treeElement = processor.getValueTreeState().state.getChildWithProperty ("id", zentrove::kParameter_Return);
+    ASSERT_FLOAT_EQ (static_cast<float> (treeElement.getProperty ("value")), 50.0f);
+
+    const auto state = saveState (processor);
+
+    ZentroveTemplateAudioProcessor restored;
+    restoreState (restored, state);
+    EXPECT_FLOAT_EQ (realValue (restored, zentrove::kParameter_Return), 12.5f);
+}
+
+TEST_F (HostStateTest, StatesItCannotUseChangeOnlyWhatTheyHold)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock block;
+        bool replacesParameters;
+        bool renamesPreset;
+    };
+
+    const auto xml = [] (const juce::String& root) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + root; };
+    const auto good = utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\">" + feedbackTen + "</Zentrove>"));
+    // A UTF-8 sequence cut short by the end of the text.
+    auto brokenUtf8 = utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters>"));
+    brokenUtf8.append ("\xc6", 1);
+
+    const Case cases[] = {
+        { "Empty", {}, false, false },
+        { "EightBytes", juce::MemoryBlock (makeBlock (stateMagic, 1, juce::MemoryBlock()).getData(), 8), false, false },
+        { "WrongMagic", makeBlock (0x21324357, static_cast<juce::int32> (good.getSize()), good), false, false },
+        { "ZeroLength", makeBlock (stateMagic, 0, good), false, false },
+        { "NegativeLength", makeBlock (stateMagic, -5, good), false, false },
+        { "NotXml", blockOf (utf8 ("presetPath = /presets/After.zt")), false, false },
+        { "RootInOtherCase", blockOf (utf8 (xml ("<zentrove presetPath=\"/presets/After.zt\">" + feedbackTen + "</zentrove>"))), false, false },
+        { "OtherRoot", blockOf (utf8 (xml ("<Other presetPath=\"/presets/After.zt\">" + feedbackTen + "</Other>"))), false, false },
+        { "NoParameters", blockOf (utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"/>"))), false, true },
+        { "NoPresetPath", blockOf (utf8 (xml ("<Zentrove>" + feedbackTen + "</Zentrove>"))), true, false },
+        { "EmptyPresetPath", blockOf (utf8 (xml ("<Zentrove presetPath=\"\">" + feedbackTen + "</Zentrove>"))), true, false },
+        { "NotANumber", blockOf (utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters><PARAM id=\"Feedback\" value=\"nan\"/></Parameters></Zentrove>"))), false, true },
+        { "IndentedOverLines", blockOf (utf8 ("<?xml version=\"1.0\"?>\r\n<Zentrove presetPath=\"/presets/After.zt\">\n  <Parameters>\n    <PARAM id=\"Feedback\" value=\"10\"/>\n  </Parameters>\n</Zentrove>\n")), true, true },
+        { "BrokenUtf8", blockOf (brokenUtf8), false, false },
+        { "ProcessingInstructionInsideAnElement", blockOf (utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters>x<?pi?>y</Parameters></Zentrove>"))), false, false },
+        { "LengthBeyondTheData", makeBlock (stateMagic, 100000, good), true, true },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.name);
+        setRealValue (processor, zentrove::kParameter_Feedback, 70.0f);
+        presets.setPresetPath ("/presets/Before.zt");
+        changes.takeCount();
+
+        restoreState (processor, example.block);
+
+        EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Feedback), example.replacesParameters ? 10.0f : 70.0f);
+        EXPECT_EQ (presets.getPresetName(), example.renamesPreset ? "After" : "Before");
+        EXPECT_EQ (changes.takeCount(), example.renamesPreset ? 1 : 0);
+    }
+}
+
+TEST_F (HostStateTest, AnAttributeGivenTwiceRestoresAsTheValueInForce)
+{
+    restoreState (processor, blockOf (utf8 ("<?xml version=\"1.0\"?> <Zentrove presetPath=\"/presets/Twice.zt\"><Parameters>"
+                                            "<PARAM id=\"Feedback\" value=\"20\" value=\"90\"/></Parameters></Zentrove>")));
+    const auto inForce = realValue (processor, zentrove::kParameter_Feedback);
+
+    ZentroveTemplateAudioProcessor restored;
+    restoreState (restored, saveState (processor));
+    EXPECT_FLOAT_EQ (realValue (restored, zentrove::kParameter_Feedback), inForce);
+}
+
+TEST_F (HostStateTest, TheHostsStateThreadNeverSeesAHalfWrittenPresetPath)
+{
+    const juce::String paths[] = { "/presets/" + juce::String::repeatedString ("first ", 40) + ".zt",
+                                   "/presets/" + juce::String::repeatedString ("second ", 40) + ".zt" };
+    std::atomic<bool> done { false };
+    std::atomic<int> unexpected { 0 };
+
+    std::thread host ([&] {
+        for (int save = 0; save < 2000; ++save)
+        {
+            const auto path = presets.getStateXml().getStringAttribute ("presetPath");
+            if (path != zentrove::kDefaultPresetPath && path != paths[0] && path != paths[1])
+                ++unexpected;
+        }
+        done = true;
+    });
+
+    for (int change = 0; ! done; ++change)
+        presets.setPresetPath (paths[change % 2]);
+
+    host.join();
+    EXPECT_EQ (unexpected.load(), 0);
+}
+} // namespace
