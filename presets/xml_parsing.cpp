@@ -1,13 +1,27 @@
 #include "presets/xml_parsing.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zentrove
 {
+namespace
+{
+    bool isShortestFormUtf8 (const juce::String& text)
+    {
+        // Both checks stop at the string's terminator, as the parser does.
+        if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()))
+            return false;
+
+        // Decoding and encoding again gives back the same bytes only for the shortest form.
+        const juce::String reencoded (text.toUTF32());
+        return std::strcmp (reencoded.toRawUTF8(), text.toRawUTF8()) == 0;
+    }
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
 {
-    // The check stops at the string's terminator, as the parser does.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max()))
+    if (! isShortestFormUtf8 (text))
         return nullptr;
 
     auto afterDeclaration = text.trimStart();

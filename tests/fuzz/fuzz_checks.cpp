@@ -57,12 +57,14 @@ namespace
         {
             const auto value = parameters[index]->getValue();
             const auto restoredValue = restoredParameters[index]->getValue();
-            std::fprintf (stderr, "") ;
-            if (! (value >= 0.0f && value <= 1.0f) || ! (std::abs (restoredValue - value) <= 1.0e-6f))
+            const auto inRange = value >= 0.0f && value <= 1.0f;
+            const auto restoredAlike = std::abs (restoredValue - value) <= 1.0e-6f;
+
+            if (! inRange || ! restoredAlike)
                 std::fprintf (stderr, "parameter %d: %.9g, restored as %.9g\n", index, static_cast<double> (value), static_cast<double> (restoredValue));
 
-            require (value >= 0.0f && value <= 1.0f, "every normalised value lies in 0..1");
-            require (std::abs (restoredValue - value) <= 1.0e-6f, "every parameter is restored");
+            require (inRange, "every normalised value lies in 0..1");
+            require (restoredAlike, "every parameter is restored");
         }
     }
 } // namespace

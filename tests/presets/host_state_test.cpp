@@ -136,6 +136,11 @@ TEST_F (HostStateTest, StatesItCannotUseChangeOnlyWhatTheyHold)
     // A UTF-8 sequence cut short by the end of the text.
     auto brokenUtf8 = utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters>"));
     brokenUtf8.append ("\xc6", 1);
+    // A tag name with an "r" spelled in two bytes; JUCE would write it back broken.
+    auto overlongUtf8 = utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters><PA"));
+    const auto restOfOverlong = utf8 ("AM id=\"Feedback\" value=\"10\"/></Parameters></Zentrove>");
+    overlongUtf8.append ("\xc1\xb2", 2);
+    overlongUtf8.append (restOfOverlong.getData(), restOfOverlong.getSize());
 
     const Case cases[] = {
         { "Empty", {}, false, false },
@@ -152,6 +157,7 @@ TEST_F (HostStateTest, StatesItCannotUseChangeOnlyWhatTheyHold)
         { "NotANumber", blockOf (utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters><PARAM id=\"Feedback\" value=\"nan\"/></Parameters></Zentrove>"))), false, true },
         { "IndentedOverLines", blockOf (utf8 ("<?xml version=\"1.0\"?>\r\n<Zentrove presetPath=\"/presets/After.zt\">\n  <Parameters>\n    <PARAM id=\"Feedback\" value=\"10\"/>\n  </Parameters>\n</Zentrove>\n")), true, true },
         { "BrokenUtf8", blockOf (brokenUtf8), false, false },
+        { "OverlongUtf8", blockOf (overlongUtf8), false, false },
         { "ProcessingInstructionInsideAnElement", blockOf (utf8 (xml ("<Zentrove presetPath=\"/presets/After.zt\"><Parameters>x<?pi?>y</Parameters></Zentrove>"))), false, false },
         { "LengthBeyondTheData", makeBlock (stateMagic, 100000, good), true, true },
     };
