@@ -205,8 +205,9 @@ TEST_F (HostStateTest, TheHostsStateThreadNeverSeesAHalfWrittenPresetPath)
         done = true;
     });
 
+    // A new string each time, so that the one replaced is freed while the host may be reading it.
     for (int change = 0; ! done; ++change)
-        presets.setPresetPath (paths[change % 2]);
+        presets.setPresetPath (juce::String (paths[change % 2].toRawUTF8()));
 
     host.join();
     EXPECT_EQ (unexpected.load(), 0);
