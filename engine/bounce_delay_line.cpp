@@ -39,10 +39,10 @@ float BounceDelayLine::process (float input, float delaySeconds)
         r += length;
 
     auto j = static_cast<int> (r);
+    const auto t = static_cast<float> (r - j);
     // A read position a hair below 0 can round up to length itself when length is added.
     if (j >= length)
         j -= length;
-    const auto t = static_cast<float> (r - j);
 
     const auto i0 = j - 1 < 0 ? j - 1 + length : j - 1;
     const auto i2 = j + 1 >= length ? j + 1 - length : j + 1;

@@ -49,9 +49,8 @@ TEST (BlockProcessing, AnImpulseEchoesWhereTheHarmonicLawPutsIt)
 
         // The landings of the twelve bounces, then of the first bounce's second round, which
         // re-enters one sample after the last bounce.
-        std::vector<double> landings { 0.0 };
-        for (const auto gap : gaps)
-            landings.push_back (landings.back() + gap * sampleRate);
+        auto landings = landingSamples (gaps, sampleRate);
+        landings.insert (landings.begin(), 0.0);
         landings.push_back (roundSeconds * sampleRate + 1.0 + gaps.front() * sampleRate);
 
         auto buffer = impulse (processor, static_cast<int> (landings.back()) + 200);
@@ -135,14 +134,11 @@ TEST (BlockProcessing, WithoutFeedbackBounceFadeSilencesLaterBouncesAndRoundFade
         auto buffer = impulse (processor, 3 * 96000);
         render (processor, buffer, 512);
 
-        std::vector<double> landings;
-        auto arrival = 0.0;
-        for (const auto gap : harmonicGaps (4, true, 2.0))
+        const auto landings = landingSamples (harmonicGaps (4, true, 2.0), 48000.0);
+        for (size_t b = 0; b < landings.size(); ++b)
         {
-            arrival += gap * 48000.0;
-            landings.push_back (arrival);
-            const auto audible = static_cast<int> (landings.size()) <= example.audibleEchoes;
-            EXPECT_NEAR (echoAround (buffer, 0, arrival, 20).sum, audible ? defaultReturn : 0.0, 1.0e-5) << "bounce " << landings.size();
+            const auto audible = static_cast<int> (b) < example.audibleEchoes;
+            EXPECT_NEAR (echoAround (buffer, 0, landings[b], 20).sum, audible ? defaultReturn : 0.0, 1.0e-5) << "bounce " << b;
         }
 
         EXPECT_EQ (loudestOutside (buffer, 0, landings, 20), 0.0f);
@@ -192,16 +188,14 @@ TEST (BlockProcessing, EveryLayoutPlacesTheBouncesInItsChannels)
             EXPECT_EQ (buffer.getSample (1, 0), example.dryRight);
         }
 
-        const auto gaps = harmonicGaps (example.bounces, true, 2.0);
-        auto arrival = 0.0;
-        for (size_t b = 0; b < gaps.size(); ++b)
+        const auto landings = landingSamples (harmonicGaps (example.bounces, true, 2.0), 48000.0);
+        for (size_t b = 0; b < landings.size(); ++b)
         {
             SCOPED_TRACE (b);
-            arrival += gaps[b] * 48000.0;
-            EXPECT_NEAR (echoAround (buffer, 0, arrival, 20).sum, defaultReturn * example.placement[b].first, 1.0e-5);
+            EXPECT_NEAR (echoAround (buffer, 0, landings[b], 20).sum, defaultReturn * example.placement[b].first, 1.0e-5);
             if (numOutputs (example.layout) > 1)
             {
-                EXPECT_NEAR (echoAround (buffer, 1, arrival, 20).sum, defaultReturn * example.placement[b].second, 1.0e-5);
+                EXPECT_NEAR (echoAround (buffer, 1, landings[b], 20).sum, defaultReturn * example.placement[b].second, 1.0e-5);
             }
         }
     }
@@ -238,12 +232,10 @@ TEST (BlockProcessing, AGrowingBounceCountClearsFromThePreviouslyLastBounce)
         setParameter (processor, "Input", 0.0f);
         prepare (processor, Layout::stereoToStereo, 48000.0, 64);
 
-        const auto gaps = harmonicGaps (example.from, example.mode != 0.0f, 2.0);
-        const auto switchSample = static_cast<int> ((gaps[0] + gaps[1] + gaps[2]) * 48000.0) + 200;
-
-        auto before = impulse (processor, switchSample);
+        const auto thirdLanding = landingSamples (harmonicGaps (example.from, example.mode != 0.0f, 2.0), 48000.0)[2];
+        auto before = impulse (processor, static_cast<int> (thirdLanding) + 200);
         render (processor, before, 64);
-        EXPECT_NEAR (echoAround (before, 0, (gaps[0] + gaps[1] + gaps[2]) * 48000.0, 20).sum, defaultReturn, 1.0e-5);
+        EXPECT_NEAR (echoAround (before, 0, thirdLanding, 20).sum, defaultReturn, 1.0e-5);
 
         setParameter (processor, "Bounces", static_cast<float> (example.to));
         juce::AudioBuffer<float> after (2, 96000);

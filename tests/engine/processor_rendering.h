@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/processor.h"
+#include "tests/support/echo_measurement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,20 +52,4 @@ juce::AudioBuffer<float> impulse (ZentroveTemplateAudioProcessor& processor, int
 
 // Processes the buffer in place in host blocks of blockSize samples.
 void render (ZentroveTemplateAudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blockSize);
-
-// The sum of a channel over [centre - halfWidth, centre + halfWidth], and where its largest
-// magnitude lies: an echo's level and its landing sample.
-struct Echo
-{
-    double sum = 0.0;
-    int peak = -1;
-};
-Echo echoAround (const juce::AudioBuffer<float>& buffer, int channel, double centre, int halfWidth);
-
-// The largest magnitude of a channel outside the given windows: what sounds between echoes.
-float loudestOutside (const juce::AudioBuffer<float>& buffer, int channel, const std::vector<double>& centres, int halfWidth);
-
-// The harmonic law, in double precision: the gap of each of n bounces for a round of the
-// given seconds, in mode Down (shrinking) or Up (growing).
-std::vector<double> harmonicGaps (int bounceCount, bool down, double roundSeconds);
 } // namespace veilcast::testing
