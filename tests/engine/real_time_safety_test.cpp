@@ -19,6 +19,17 @@ TEST (AllocationCounter, SeesTheHeapBeingUsed)
     EXPECT_GE (counter.activity().allocations, 2u);
     EXPECT_GE (counter.activity().deallocations, 2u);
     EXPECT_GE (counter.activity().bytesAllocated, 400u);
+
+    if (AllocationCounter::countsMalloc())
+    {
+        const AllocationCounter mallocCounter;
+        // Volatile, so that the compiler cannot drop the pair.
+        void* volatile block = std::malloc (64);
+        std::free (block);
+        const auto activity = mallocCounter.activity();
+        EXPECT_EQ (activity.allocations, 1u);
+        EXPECT_EQ (activity.deallocations, 1u);
+    }
 }
 
 // One step of a host session: what changes before a block, and the block's length.

@@ -82,7 +82,7 @@ void freeHook (const volatile void* pointer)
     countDeallocation (const_cast<const void*> (pointer));
 }
 
-[[maybe_unused]] const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (mallocHook, freeHook) != 0;
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (mallocHook, freeHook) != 0;
 #endif
 } // namespace
 
@@ -126,6 +126,15 @@ AllocationCounter::~AllocationCounter()
 HeapActivity AllocationCounter::activity() const
 {
     return { allocations.load(), deallocations.load(), bytesAllocated.load() };
+}
+
+bool AllocationCounter::countsMalloc()
+{
+#if VEILCAST_ASAN
+    return hooksInstalled;
+#else
+    return false;
+#endif
 }
 
 AllocationFailure::AllocationFailure (std::size_t smallest)

@@ -24,6 +24,9 @@ public:
     AllocationCounter& operator= (const AllocationCounter&) = delete;
 
     HeapActivity activity() const;
+
+    // True when calls of malloc and free are counted as well as operator new and delete.
+    static bool countsMalloc();
 };
 
 // Makes every operator new of at least the given size fail while an instance is alive: the
