@@ -324,6 +324,21 @@ struct TempoCase
     float published;
 };
 
+TEST (BlockProcessing, DenormalsAreFlushedDuringTheCallAndRestoredAfterIt)
+{
+    ZentroveTemplateAudioProcessor processor;
+    TempoPlayHead playHead (120.0);
+    processor.setPlayHead (&playHead);
+    prepare (processor, Layout::stereoToStereo, 48000.0, 64);
+
+    ASSERT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    render (processor, buffer, 64);
+    EXPECT_TRUE (playHead.denormalsFlushedWhenAsked);
+    EXPECT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+}
+
 TEST (BlockProcessing, ABlockWithoutSamplesStillTakesTheTempo)
 {
     const TempoCase cases[] = {

@@ -6,6 +6,7 @@ namespace veilcast::testing
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> TempoPlayHead::getPosition() const
 {
+    denormalsFlushedWhenAsked = juce::FloatVectorOperations::areDenormalsDisabled();
     if (report == Report::noPosition)
         return {};
 

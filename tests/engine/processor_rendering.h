@@ -28,6 +28,8 @@ public:
 
     double bpm = 120.0;
     Report report = Report::tempo;
+    // Whether denormals were flushed to zero when the processor last asked for the position.
+    mutable bool denormalsFlushedWhenAsked = false;
 };
 
 enum class Layout
