@@ -56,8 +56,7 @@ TEST_F (DotSwitch, ADoubleClickTogglesTwiceBackToWhereItWas)
     MouseDriver mouse (*dotSwitch);
     ParameterRecorder host (parameter ("Mode"));
 
-    mouse.click (middle);
-    mouse.pressAgain();
+    mouse.doubleClickAndHold (middle);
     mouse.release();
 
     EXPECT_EQ (host.sequence(), "begin value end begin value end");

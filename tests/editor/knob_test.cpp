@@ -104,14 +104,9 @@ TEST_F (Knob, DoubleClickAndAltClickResetInsideTheirGestureAndIgnoreTheDrag)
         ParameterRecorder host (parameter ("Feedback"));
 
         if (row.doubleClick)
-        {
-            mouse.click (centre);
-            mouse.pressAgain();
-        }
+            mouse.doubleClickAndHold (centre);
         else
-        {
             mouse.press (centre, juce::ModifierKeys::altModifier);
-        }
 
         mouse.dragTo (centre.translated (0.0f, -30.0f));
         mouse.release();

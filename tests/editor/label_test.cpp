@@ -84,8 +84,7 @@ TEST_F (ValueLabel, AClickOnlyTellsItsOwnListeners)
     label.addListener (&counter);
     veilcast::testing::MouseDriver mouse (label);
 
-    mouse.click ({ 30.0f, 10.0f });
-    mouse.pressAgain();
+    mouse.doubleClickAndHold ({ 30.0f, 10.0f });
     mouse.release();
 
     EXPECT_EQ (counter.count, 2);

@@ -44,10 +44,11 @@ void MouseDriver::press (juce::Point<float> position, juce::ModifierKeys keys)
     send (position, heldKeys.withFlags (juce::ModifierKeys::leftButtonModifier), nextEvent);
 }
 
-void MouseDriver::pressAgain()
+void MouseDriver::doubleClickAndHold (juce::Point<float> position)
 {
+    click (position);
     buttonHeld = true;
-    send (lastPosition, heldKeys.withFlags (juce::ModifierKeys::leftButtonModifier), nextEvent);
+    send (position, juce::ModifierKeys::leftButtonModifier, nextEvent);
 }
 
 void MouseDriver::dragTo (juce::Point<float> position)

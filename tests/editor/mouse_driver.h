@@ -19,8 +19,8 @@ public:
     void moveTo (juce::Point<float> position);
     // A fresh press, never part of a double-click; the keys stay held until the release.
     void press (juce::Point<float> position, juce::ModifierKeys keys = {});
-    // A press soon after the previous click at the same place: the second click of a double-click.
-    void pressAgain();
+    // A click, then at once a second press at the same place, which stays held.
+    void doubleClickAndHold (juce::Point<float> position);
     void dragTo (juce::Point<float> position);
     void release();
 

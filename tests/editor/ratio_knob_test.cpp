@@ -110,14 +110,9 @@ TEST_F (RatioKnob, DoubleClickAndAltClickResetBothHalvesOutsideAnyGesture)
         ParameterRecorder denominator (parameter ("TimeDenominator"));
 
         if (row.doubleClick)
-        {
-            mouse.click ({ 33.0f, 20.0f });
-            mouse.pressAgain();
-        }
+            mouse.doubleClickAndHold ({ 33.0f, 20.0f });
         else
-        {
             mouse.press ({ 33.0f, 20.0f }, juce::ModifierKeys::altModifier);
-        }
 
         mouse.dragTo ({ 33.0f, -20.0f });
         mouse.release();
