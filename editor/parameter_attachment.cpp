@@ -4,8 +4,7 @@ namespace zentrove
 {
 Zentrove_ParameterAttachment::Zentrove_ParameterAttachment (juce::AudioProcessorValueTreeState& tree,
                                                             const juce::String& parameterID)
-    : parameter (tree.getParameter (parameterID)),
-      valueTreeState (tree)
+    : parameter (tree.getParameter (parameterID))
 {
     if (parameter != nullptr)
         parameterAttachment = std::make_unique<juce::ParameterAttachment> (

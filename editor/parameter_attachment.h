@@ -41,7 +41,6 @@ private:
     void parameterChangeCallback (float value);
 
     juce::RangedAudioParameter* parameter;
-    juce::AudioProcessorValueTreeState& valueTreeState;
     // Its callback holds this attachment's address, hence neither copy nor move.
     std::unique_ptr<juce::ParameterAttachment> parameterAttachment;
     Zentrove_ParameterListener* listener = nullptr;
