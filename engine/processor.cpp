@@ -32,29 +32,17 @@ ZentroveTemplateAudioProcessor::ZentroveTemplateAudioProcessor()
 
     // JUCE requires every parameter to exist before the tree is given its state, once.
     valueTreeState.state = juce::ValueTree (juce::Identifier ("Parameters"));
-}
 
-ZentroveTemplateAudioProcessor::~ZentroveTemplateAudioProcessor() = default;
+    rawValues = RawParameterValues::lookUp (valueTreeState);
+}
 
 const juce::String ZentroveTemplateAudioProcessor::getName() const
 {
     return zentrove::kProductName;
 }
 
-void ZentroveTemplateAudioProcessor::prepareToPlay (double, int)
-{
-}
-
 void ZentroveTemplateAudioProcessor::releaseResources()
 {
-}
-
-void ZentroveTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // Until the signal path exists the input passes through; a mono input leaves the
-    // second output channel silent rather than undefined.
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 double ZentroveTemplateAudioProcessor::getTailLengthSeconds() const
@@ -75,10 +63,6 @@ bool ZentroveTemplateAudioProcessor::producesMidi() const
 bool ZentroveTemplateAudioProcessor::isMidiEffect() const
 {
     return false;
-}
-
-void ZentroveTemplateAudioProcessor::reset()
-{
 }
 
 juce::AudioProcessorEditor* ZentroveTemplateAudioProcessor::createEditor()

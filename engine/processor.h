@@ -1,10 +1,15 @@
 #pragma once
 
+#include "engine/block_buffer.h"
+#include "engine/bounce_engine.h"
+#include "engine/parameter_smoother.h"
+#include "engine/raw_parameter_values.h"
 #include "presets/preference_manager.h"
 #include "presets/preset_manager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 class ZentroveTemplateAudioProcessor : public juce::AudioProcessor
@@ -52,6 +57,54 @@ private:
     // Holds a reference to the tree: declared after it, so destroyed before it.
     zentrove::PresetManager presetManager;
     zentrove::PreferenceManager preferenceManager;
+
+    // The signal path: block buffers and control signals sized by prepareToPlay, run by processBlock.
+    enum BlockSlot
+    {
+        dryLeft,
+        dryRight,
+        sendLeft,
+        sendRight,
+        wetLeft,
+        wetRight,
+        outLeft,
+        outRight,
+        numBlockSlots
+    };
+
+    enum SmoothedParameter
+    {
+        feedbackGain,
+        dampingAmount,
+        spread,
+        modulationFrequency,
+        modulationDepth,
+        stereoOffset,
+        inputLevel,
+        sendLevel,
+        returnLevel,
+        numSmoothedParameters
+    };
+
+    bool allocateBlockBuffers (int maximumBlockSize);
+    void releaseBlockBuffers();
+    void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+    float publishHostTempo();
+    void clearBouncesComingIntoUse (int bounceCount, int mode);
+    void renderIntervals (int bounceCount, int mode, float timeSeconds, int numSamples);
+    void renderPositions (int bounceCount, int numSamples);
+
+    zentrove::RawParameterValues rawValues;
+    int activeBounceCount = 0;
+    std::array<zentrove::BlockBuffer, numBlockSlots> blockBuffers;
+    zentrove::BounceBlockBuffers intervalBuffers;
+    zentrove::BounceBlockBuffers panBuffers;
+    std::array<zentrove::BlockBuffer, numSmoothedParameters> parameterBuffers;
+    std::array<zentrove::ParameterSmoother, zentrove::kMaximumBounces> intervalSmoothers;
+    std::array<zentrove::ParameterSmoother, numSmoothedParameters> parameterSmoothers;
+    zentrove::BounceEngine bounceEngine;
+    // The largest block the buffers hold; 0 before preparation or when memory could not be had.
+    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentroveTemplateAudioProcessor)
 };

@@ -1,0 +1,14 @@
+#include "engine/block_buffer.h"
+
+#include <new>
+
+namespace zentrove
+{
+BlockBuffer allocateBlockBuffer (std::size_t numSamples, bool zeroed)
+{
+    if (zeroed)
+        return BlockBuffer (new (std::nothrow) float[numSamples]());
+
+    return BlockBuffer (new (std::nothrow) float[numSamples]);
+}
+} // namespace zentrove

@@ -1,0 +1,286 @@
+#include "engine/bounce_engine.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace zentrove
+{
+namespace
+{
+    constexpr int kShortestLine = 4; // the four points of the interpolation
+
+    // Line k holds 32 * 0.9^k seconds. False when a line would be too short for the
+    // interpolation or the lines would not fit in an int of samples.
+    bool computeLineLengths (float sampleRate, std::array<int, kMaximumBounces>& lengths, int& total)
+    {
+        auto seconds = 32.0f;
+        long long sum = 0;
+
+        for (auto& length : lengths)
+        {
+            const auto samples = sampleRate * seconds;
+            if (! (samples >= static_cast<float> (kShortestLine) && samples < 2147483648.0f))
+                return false;
+
+            length = static_cast<int> (samples);
+            sum += length;
+            seconds = seconds * 0.9f;
+        }
+
+        if (sum > std::numeric_limits<int>::max())
+            return false;
+
+        total = static_cast<int> (sum);
+        return true;
+    }
+} // namespace
+
+bool BounceEngine::allocateBlockBuffers (int maximumBlockSize)
+{
+    releaseBlockBuffers();
+    const auto size = static_cast<std::size_t> (maximumBlockSize);
+
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        auto& lfoOutput = lfoOutputs[static_cast<size_t> (c)];
+        lfoOutput = allocateBlockBuffer (size);
+        auto complete = lfoOutput != nullptr;
+
+        for (auto& buffer : bounceOutputs[static_cast<size_t> (c)])
+            if (complete && (buffer = allocateBlockBuffer (size)) == nullptr)
+                complete = false;
+
+        if (! complete)
+        {
+            releaseBlockBuffers();
+            return false;
+        }
+    }
+
+    return true;
+}
+
+void BounceEngine::releaseBlockBuffers()
+{
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        for (auto& buffer : bounceOutputs[static_cast<size_t> (c)])
+            buffer.reset();
+
+        lfoOutputs[static_cast<size_t> (c)].reset();
+    }
+}
+
+void BounceEngine::releaseDelayMemories()
+{
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        for (auto& line : lines[c])
+            line.prepare (nullptr, 0, line.sampleRate);
+
+        delayMemory[static_cast<size_t> (c)].reset();
+    }
+
+    lineLengths.fill (0);
+    totalLineLength = 0;
+}
+
+void BounceEngine::release()
+{
+    releaseBlockBuffers();
+    releaseDelayMemories();
+}
+
+bool BounceEngine::prepare (float sampleRate)
+{
+    releaseDelayMemories();
+
+    auto haveMemory = computeLineLengths (sampleRate, lineLengths, totalLineLength);
+    for (auto& memory : delayMemory)
+        if (haveMemory && (memory = allocateBlockBuffer (static_cast<std::size_t> (totalLineLength), true)) == nullptr)
+            haveMemory = false;
+
+    if (! haveMemory)
+        releaseDelayMemories();
+
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        auto* slice = delayMemory[static_cast<size_t> (c)].get();
+
+        for (int k = 0; k < kMaximumBounces; ++k)
+        {
+            const auto length = lineLengths[static_cast<size_t> (k)];
+            lines[c][k].prepare (slice, length, static_cast<double> (sampleRate));
+            if (slice != nullptr)
+                slice += length;
+
+            filters[c][k].prepare (sampleRate);
+        }
+
+        lfos[c].prepare (sampleRate);
+    }
+
+    reset();
+    return haveMemory;
+}
+
+void BounceEngine::reset()
+{
+    for (auto& memory : delayMemory)
+        if (memory != nullptr)
+            std::fill (memory.get(), memory.get() + totalLineLength, 0.0f);
+
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        lastOutput[c] = 0.0f;
+
+        for (int k = 0; k < kMaximumBounces; ++k)
+        {
+            lines[c][k].writePosition = 0;
+            chainOutput[c][k] = 0.0f;
+            filters[c][k].reset();
+        }
+
+        lfos[c].armPhaseReset();
+    }
+}
+
+int BounceEngine::lineIndex (int bounce, int mode)
+{
+    return mode == 0 ? kMaximumBounces - 1 - bounce : bounce;
+}
+
+void BounceEngine::clearBounce (int bounce, int mode)
+{
+    for (int c = 0; c < kNumChains; ++c)
+    {
+        lines[c][lineIndex (bounce, mode)].clear();
+        filters[c][bounce].reset();
+    }
+}
+
+const BounceDelayLine& BounceEngine::getLine (int channel, int line) const
+{
+    return lines[channel][line];
+}
+
+void BounceEngine::process (const float* sendLeft,
+                            const float* sendRight,
+                            int bounceCount,
+                            int mode,
+                            const BounceBlockBuffers& intervals,
+                            const BounceBlockBuffers& positions,
+                            const float* feedback,
+                            const float* damping,
+                            int fade,
+                            const float* frequency,
+                            const float* depth,
+                            const float* stereo,
+                            float* wetLeft,
+                            float* wetRight,
+                            int numSamples)
+{
+    const auto n = juce::jlimit (1, kMaximumBounces, bounceCount);
+    const auto inStereo = sendRight != nullptr && wetRight != nullptr;
+    const auto fadeEveryBounce = fade == 0;
+
+    lfos[0].render (frequency, nullptr, lfoOutputs[0].get(), numSamples);
+    if (inStereo)
+        lfos[1].render (frequency, stereo, lfoOutputs[1].get(), numSamples);
+
+    runChain (0, sendLeft, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples);
+    if (inStereo)
+    {
+        runChain (1, sendRight, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples);
+
+        for (int b = 0; b < n; ++b)
+            placeInStereo (b, positions[static_cast<size_t> (b)].get(), numSamples);
+    }
+
+    sumBounces (0, n, wetLeft, numSamples);
+    if (inStereo)
+        sumBounces (1, n, wetRight, numSamples);
+}
+
+void BounceEngine::runChain (int channel,
+                             const float* send,
+                             int bounceCount,
+                             int mode,
+                             const BounceBlockBuffers& intervals,
+                             const float* feedback,
+                             const float* damping,
+                             bool fadeEveryBounce,
+                             const float* depth,
+                             int numSamples)
+{
+    auto* const outputs = chainOutput[channel];
+    auto& chainFilters = filters[channel];
+    auto& chainLines = lines[channel];
+    const auto* modulation = lfoOutputs[static_cast<size_t> (channel)].get();
+    auto& blockOutputs = bounceOutputs[static_cast<size_t> (channel)];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int b = 0; b < bounceCount; ++b)
+        {
+            float x;
+            if (b == 0)
+            {
+                // The first bounce takes the recirculated sample and never passes a filter.
+                x = feedback[i] * lastOutput[channel] + send[i];
+            }
+            else
+            {
+                auto v = outputs[b - 1];
+                if (fadeEveryBounce)
+                    v = v * feedback[i];
+                x = chainFilters[b].processFrame (v, damping[i]);
+            }
+
+            // Neighbouring bounces are modulated in opposite directions.
+            const auto swing = depth[i] * modulation[i];
+            const auto interval = intervals[static_cast<size_t> (b)][i];
+            const auto delaySeconds = (b % 2 == 0) ? interval + swing : interval - swing;
+
+            const auto y = chainLines[lineIndex (b, mode)].process (x, delaySeconds);
+            outputs[b] = y;
+            blockOutputs[static_cast<size_t> (b)][i] = y;
+        }
+
+        const auto last = outputs[bounceCount - 1];
+        lastOutput[channel] = fadeEveryBounce ? last : chainFilters[0].processFrame (last, damping[i]);
+    }
+}
+
+void BounceEngine::placeInStereo (int bounce, const float* position, int numSamples)
+{
+    auto* left = bounceOutputs[0][static_cast<size_t> (bounce)].get();
+    auto* right = bounceOutputs[1][static_cast<size_t> (bounce)].get();
+
+    // What one side gives up the other receives, so L + R is kept.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto p = position[i];
+        const auto f = juce::jlimit (0.0f, 1.0f, 1.0f + p);
+        const auto g = juce::jlimit (0.0f, 1.0f, 1.0f - p);
+        const auto l = left[i];
+        const auto r = right[i];
+        left[i] = g * l + (1.0f - f) * r;
+        right[i] = f * r + (1.0f - g) * l;
+    }
+}
+
+void BounceEngine::sumBounces (int channel, int bounceCount, float* wet, int numSamples) const
+{
+    std::fill (wet, wet + numSamples, 0.0f);
+
+    for (int b = 0; b < bounceCount; ++b)
+    {
+        const auto* bounce = bounceOutputs[static_cast<size_t> (channel)][static_cast<size_t> (b)].get();
+        for (int i = 0; i < numSamples; ++i)
+            wet[i] = wet[i] + bounce[i];
+    }
+}
+} // namespace zentrove

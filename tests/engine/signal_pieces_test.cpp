@@ -1,0 +1,283 @@
+#include "engine/bounce_delay_line.h"
+#include "engine/damping_filter.h"
+#include "engine/parameter_smoother.h"
+#include "engine/table_lfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using namespace zentrove;
+
+constexpr double twoPi = 6.283185307179586476925286766559;
+
+// --- Damping filter ---------------------------------------------------------------------------
+
+struct CutoffCase
+{
+    float amount;
+    bool highpass;
+    float cutoff;
+};
+
+TEST (DampingFilter, ChoosesTheHalfAndCutoffFromTheAmount)
+{
+    const CutoffCase cases[] = {
+        { 1.0f, true, 2000.0f },  { 3.0f, true, 2000.0f },   { 0.5f, true, 267.5f },
+        { -1.0f, false, 20.0f },  { -7.0f, false, 20.0f },   { -0.5f, false, 5015.0f },
+        { 1.0e-6f, true, 20.0f }, { -1.0e-6f, false, 19999.96f },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.amount);
+        DampingFilter filter;
+        filter.prepare (48000.0f);
+        const auto output = filter.processFrame (1.0f, example.amount);
+
+        // A one-pole at fc has the coefficient 1 - e^(-2 pi fc / fs).
+        const auto expectedCoefficient = 1.0 - std::exp (-twoPi * static_cast<double> (example.cutoff) / 48000.0);
+        const auto& cutoff = example.highpass ? filter.highpassCutoff : filter.lowpassCutoff;
+        const auto& coefficient = example.highpass ? filter.highpassCoefficient : filter.lowpassCoefficient;
+        const auto& unusedCutoff = example.highpass ? filter.lowpassCutoff : filter.highpassCutoff;
+
+        EXPECT_NEAR (cutoff, example.cutoff, 0.01f);
+        EXPECT_NEAR (coefficient, expectedCoefficient, 2.0e-6);
+        EXPECT_EQ (unusedCutoff, -1.0f);
+        // The first step from rest: the low-pass passes the coefficient, the high-pass the rest.
+        EXPECT_FLOAT_EQ (output, example.highpass ? 1.0f - coefficient : coefficient);
+    }
+}
+
+TEST (DampingFilter, ZeroAmountPassesTheInputAndTouchesNeitherHalf)
+{
+    DampingFilter filter;
+    filter.prepare (44100.0f);
+    filter.lowpassState = 0.25f;
+    filter.highpassState = -0.5f;
+
+    EXPECT_EQ (filter.processFrame (0.123456f, 0.0f), 0.123456f);
+    EXPECT_EQ (filter.lowpassState, 0.25f);
+    EXPECT_EQ (filter.highpassState, -0.5f);
+    EXPECT_EQ (filter.lowpassCutoff, -1.0f);
+    EXPECT_EQ (filter.highpassCutoff, -1.0f);
+}
+
+TEST (DampingFilter, ComputesTheCoefficientOnlyWhenTheCutoffOrRateChanges)
+{
+    DampingFilter filter;
+    filter.prepare (48000.0f);
+    filter.processFrame (1.0f, -0.5f);
+
+    // A value the formula never gives: if it survives, the exponential was not evaluated again.
+    filter.lowpassCoefficient = 0.125f;
+    filter.processFrame (1.0f, -0.5f);
+    EXPECT_EQ (filter.lowpassCoefficient, 0.125f);
+
+    filter.prepare (96000.0f);
+    filter.processFrame (1.0f, -0.5f);
+    EXPECT_NEAR (filter.lowpassCoefficient, 1.0 - std::exp (-twoPi * 5015.0 / 96000.0), 1.0e-6);
+}
+
+TEST (DampingFilter, EachHalfResumesFromItsOwnState)
+{
+    DampingFilter filter;
+    filter.prepare (48000.0f);
+    filter.processFrame (1.0f, -1.0f);
+    const auto lowpassAfterFirst = filter.lowpassState;
+
+    filter.processFrame (1.0f, 1.0f);
+    EXPECT_EQ (filter.lowpassState, lowpassAfterFirst);
+    const auto highpassAfterFirst = filter.highpassState;
+
+    filter.processFrame (1.0f, -1.0f);
+    EXPECT_EQ (filter.highpassState, highpassAfterFirst);
+    EXPECT_GT (filter.lowpassState, lowpassAfterFirst);
+
+    filter.reset();
+    EXPECT_EQ (filter.lowpassState, 0.0f);
+    EXPECT_EQ (filter.highpassState, 0.0f);
+    EXPECT_EQ (filter.lowpassCutoff, 20.0f); // the cache survives a reset
+}
+
+// --- Parameter smoother -------------------------------------------------------------------------
+
+TEST (ParameterSmoother, CoefficientsOfTheOneHertzAndFourHertzSmoothers)
+{
+    ParameterSmoother interval;
+    interval.prepare (48000.0f);
+    EXPECT_FLOAT_EQ (interval.coefficient, static_cast<float> (1.0 - std::exp (-twoPi / 48000.0)));
+
+    ParameterSmoother level;
+    level.prepare (48000.0f * 0.25f);
+    EXPECT_FLOAT_EQ (level.coefficient, static_cast<float> (1.0 - std::exp (-twoPi * 4.0 / 48000.0)));
+}
+
+TEST (ParameterSmoother, GlidesFromCurrentUnlessAJumpIsArmed)
+{
+    ParameterSmoother smoother;
+    smoother.coefficient = 0.5f;
+    float output[4] {};
+
+    smoother.render (1.0f, output, 4);
+    EXPECT_EQ (output[0], 0.5f);
+    EXPECT_EQ (output[1], 0.75f);
+    EXPECT_EQ (output[3], 0.9375f);
+    EXPECT_EQ (smoother.current, 0.9375f);
+
+    smoother.armJump();
+    smoother.render (-2.0f, output, 0); // even a block without samples takes the jump
+    EXPECT_EQ (smoother.current, -2.0f);
+    EXPECT_EQ (smoother.resetMarker, -1);
+
+    smoother.render (-2.0f, output, 4);
+    for (auto value : output)
+        EXPECT_EQ (value, -2.0f);
+}
+
+// --- Delay line ---------------------------------------------------------------------------------
+
+class DelayLineTest : public ::testing::Test
+{
+protected:
+    void prepareLine (int length, double sampleRate)
+    {
+        memory.assign (static_cast<size_t> (length), 0.0f);
+        line.prepare (memory.data(), length, sampleRate);
+    }
+
+    std::vector<float> memory;
+    BounceDelayLine line;
+};
+
+TEST_F (DelayLineTest, WithoutMemoryReturnsSilenceAndWritesNothing)
+{
+    EXPECT_EQ (line.process (1.0f, 0.5f), 0.0f);
+    EXPECT_EQ (line.writePosition, 0);
+}
+
+TEST_F (DelayLineTest, DelaysOutsideTheRangeAreClampedToIt)
+{
+    struct Case
+    {
+        float delaySeconds;
+        int expectedSamplesBehind;
+    };
+
+    // The line holds 100 samples at 1 kHz, so its longest delay is 98 samples.
+    const Case cases[] = {
+        { 0.0005f, 1 },
+        { 0.0f, 1 },
+        { -0.5f, 1 },
+        { std::numeric_limits<float>::quiet_NaN(), 1 },
+        { 0.098f, 98 },
+        { 5.0f, 98 },
+        { std::numeric_limits<float>::infinity(), 98 },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.delaySeconds);
+        prepareLine (100, 1000.0);
+
+        // Sample i holds the value i + 1, so a read tells how far back it looked.
+        float output = 0.0f;
+        for (int i = 0; i < 250; ++i)
+            output = line.process (static_cast<float> (i + 1), example.delaySeconds);
+
+        EXPECT_EQ (output, static_cast<float> (250 - example.expectedSamplesBehind));
+    }
+}
+
+TEST_F (DelayLineTest, FractionalDelaysFollowACubicThroughTheNeighbours)
+{
+    prepareLine (64, 1000.0);
+
+    // On a ramp the Catmull-Rom cubic is exact, so a delay of 10.25 samples lands between
+    // the samples 10 and 11 behind.
+    float output = 0.0f;
+    for (int i = 0; i < 100; ++i)
+        output = line.process (static_cast<float> (i), 0.01025f);
+
+    EXPECT_NEAR (output, 99.0f - 10.25f, 1.0e-4f);
+}
+
+TEST_F (DelayLineTest, AReadPositionRoundingUpToTheLengthWrapsToTheStart)
+{
+    // A delay a hair above one sample, one sample after the start: the read position is a
+    // hair below 0 and rounds to the length itself once the length is added.
+    prepareLine (4, 1.0 + std::numeric_limits<double>::epsilon());
+    line.process (7.0f, 1.0f);
+    EXPECT_EQ (line.process (0.0f, 1.0f), 7.0f);
+}
+
+// --- Oscillator ---------------------------------------------------------------------------------
+
+TEST (TableLfo, TableAndScaleCoverOneCycleUpToEntry2047)
+{
+    TableLfo lfo;
+    EXPECT_EQ (lfo.sineTable[0], 0.0f);
+    EXPECT_NEAR (lfo.sineTable[512], 1.0f, 1.0e-7f);
+    EXPECT_NEAR (lfo.sineTable[1536], -1.0f, 1.0e-7f);
+    EXPECT_EQ (lfo.indexScale, static_cast<float> (2047.0 / twoPi));
+}
+
+TEST (TableLfo, ReadsThePhaseBeforeAdvancingItAndWrapsBelow2047)
+{
+    struct Case
+    {
+        float phase;
+        float offset;
+        float expected;
+    };
+
+    // Half a cycle reads between entries 1023 and 1024, not at entry 1024, and the last
+    // phase before the wrap ends near sin(2 pi * 2047 / 2048), not at 0.
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.0f },
+        { 0.5f, 0.0f, 0.0015339f },
+        { 0.25f, 0.25f, 0.0015339f },
+        { std::nextafter (1.0f, 0.0f), 0.0f, -0.0030680f },
+        { 0.75f, 0.5f, 0.9999989f },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.phase);
+        TableLfo lfo;
+        lfo.prepare (48000.0f);
+        lfo.phase = example.phase;
+        const float frequency[] = { 480.0f };
+        const float offset[] = { example.offset };
+        float output[1] {};
+
+        lfo.render (frequency, offset, output, 1);
+        EXPECT_NEAR (output[0], example.expected, 2.0e-6f);
+        EXPECT_NEAR (lfo.phase, std::fmod (example.phase + 0.01f, 1.0f), 1.0e-6f);
+    }
+}
+
+TEST (TableLfo, AnArmedResetRestartsThePhaseAtTheNextBlocksFirstSample)
+{
+    TableLfo lfo;
+    lfo.prepare (4.0f);
+    lfo.phase = 0.6f;
+    lfo.armPhaseReset();
+
+    // A quarter of a cycle per sample: 0, a quarter, a half, three quarters, and round again.
+    const float frequency[] = { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    float output[5] {};
+    lfo.render (frequency, nullptr, output, 5);
+
+    EXPECT_EQ (output[0], 0.0f);
+    EXPECT_NEAR (output[1], 1.0f, 1.0e-3f);
+    EXPECT_NEAR (output[2], 0.0f, 2.0e-3f);
+    EXPECT_NEAR (output[3], -1.0f, 1.0e-3f);
+    EXPECT_EQ (output[4], 0.0f);
+    EXPECT_EQ (lfo.resetMarker, -1);
+}
+} // namespace
