@@ -42,24 +42,25 @@ bool BounceEngine::allocateBlockBuffers (int maximumBlockSize)
     releaseBlockBuffers();
     const auto size = static_cast<std::size_t> (maximumBlockSize);
 
-    for (int c = 0; c < kNumChains; ++c)
+    const auto allocateAll = [this, size]
     {
-        auto& lfoOutput = lfoOutputs[static_cast<size_t> (c)];
-        lfoOutput = allocateBlockBuffer (size);
-        auto complete = lfoOutput != nullptr;
-
-        for (auto& buffer : bounceOutputs[static_cast<size_t> (c)])
-            if (complete && (buffer = allocateBlockBuffer (size)) == nullptr)
-                complete = false;
-
-        if (! complete)
+        for (int c = 0; c < kNumChains; ++c)
         {
-            releaseBlockBuffers();
-            return false;
-        }
-    }
+            if ((lfoOutputs[static_cast<size_t> (c)] = allocateBlockBuffer (size)) == nullptr)
+                return false;
 
-    return true;
+            for (auto& buffer : bounceOutputs[static_cast<size_t> (c)])
+                if ((buffer = allocateBlockBuffer (size)) == nullptr)
+                    return false;
+        }
+        return true;
+    };
+
+    if (allocateAll())
+        return true;
+
+    releaseBlockBuffers();
+    return false;
 }
 
 void BounceEngine::releaseBlockBuffers()
@@ -223,6 +224,9 @@ void BounceEngine::runChain (int channel,
 
     for (int i = 0; i < numSamples; ++i)
     {
+        // Neighbouring bounces are modulated in opposite directions by the same swing.
+        const auto swing = depth[i] * modulation[i];
+
         for (int b = 0; b < bounceCount; ++b)
         {
             float x;
@@ -239,8 +243,6 @@ void BounceEngine::runChain (int channel,
                 x = chainFilters[b].processFrame (v, damping[i]);
             }
 
-            // Neighbouring bounces are modulated in opposite directions.
-            const auto swing = depth[i] * modulation[i];
             const auto interval = intervals[static_cast<size_t> (b)][i];
             const auto delaySeconds = (b % 2 == 0) ? interval + swing : interval - swing;
 
