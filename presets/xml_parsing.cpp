@@ -1,5 +1,7 @@
 #include "presets/xml_parsing.h"
 
+#include "presets/xml_parser_walk.h"
+
 #include <cstring>
 #include <limits>
 
@@ -7,6 +9,9 @@ namespace zentrove
 {
 namespace
 {
+    // The files this system writes nest three levels deep.
+    constexpr int maximumNestingDepth = 32;
+
     bool isShortestFormUtf8 (const juce::String& text)
     {
         // Both checks stop at the string's terminator, as the parser does.
@@ -30,6 +35,10 @@ std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text)
         afterDeclaration = afterDeclaration.fromFirstOccurrenceOf ("?>", false, false);
 
     if (afterDeclaration.contains ("<?"))
+        return nullptr;
+
+    // After the check above, which leaves out the texts on which the parser never ends.
+    if (! parserStaysWithin (text, maximumNestingDepth))
         return nullptr;
 
     return juce::parseXML (text);

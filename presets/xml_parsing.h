@@ -10,7 +10,9 @@ namespace zentrove
 //   short, and a name spelled with an over-long sequence is written back broken, so a state
 //   saved after it would not restore;
 // - a processing instruction after the XML declaration: one followed by text inside an element
-//   makes the parser loop forever.
-// The system writes neither.
+//   makes the parser loop forever;
+// - elements nested more than 32 levels deep, a document type, or a text that ends inside a
+//   hexadecimal character reference (see parserStaysWithin).
+// The system writes none of these.
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::String& text);
 } // namespace zentrove

@@ -177,6 +177,51 @@ TEST_F (HostStateTest, StatesItCannotUseChangeOnlyWhatTheyHold)
     }
 }
 
+TEST_F (HostStateTest, ElementsNestedBeyondThirtyTwoLevelsChangeNothingOnASmallStack)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        bool restores;
+    };
+
+    const auto state = [] (const juce::String& content) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Zentrove presetPath=\"/presets/After.zt\">" + content + "</Zentrove>";
+    };
+    const auto deepChain = nestedElements (29999);
+
+    // The root, its "Parameters" and a chain of elements beside them.
+    const Case cases[] = {
+        { "AtTheLimit", state (feedbackTen + nestedElements (31)), true },
+        { "OneLevelDeeper", state (feedbackTen + nestedElements (32)), false },
+        { "ThirtyThousandLevels", state (feedbackTen + deepChain), false },
+        { "ThirtyThousandInsideTheParameters", state ("<Parameters><PARAM id=\"Feedback\" value=\"10\"/>" + deepChain + "</Parameters>"), false },
+        // Markup inside attribute values closes nothing.
+        { "BehindQuotedMarkup", state (feedbackTen + juce::String::repeatedString ("<n a=\"/>\" b='<!--'>", 29999) + "-->"), false },
+        { "InsideAnEntityName", state (feedbackTen + "&" + deepChain + ";"), false },
+        { "InsideADeclaredEntity", "<?xml version=\"1.0\"?> <!DOCTYPE Zentrove [<!ENTITY deep \"" + deepChain + "\">]> "
+                                       + state (feedbackTen + "&deep;").fromFirstOccurrenceOf ("?> ", false, false),
+          false },
+        { "EndingInsideAHexadecimalReference", "<?xml version=\"1.0\"?> <Zentrove presetPath=\"/presets/After.zt\">" + feedbackTen + "&#x", false },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.name);
+        setRealValue (processor, zentrove::kParameter_Feedback, 70.0f);
+        presets.setPresetPath ("/presets/Before.zt");
+        changes.takeCount();
+        const auto block = blockOf (utf8 (example.text));
+
+        runOnThreadWithStack (512 * 1024, [&] { restoreState (processor, block); });
+
+        EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Feedback), example.restores ? 10.0f : 70.0f);
+        EXPECT_EQ (presets.getPresetName(), example.restores ? "After" : "Before");
+        EXPECT_EQ (changes.takeCount(), example.restores ? 1 : 0);
+    }
+}
+
 TEST_F (HostStateTest, AnAttributeGivenTwiceRestoresAsTheValueInForce)
 {
     restoreState (processor, blockOf (utf8 ("<?xml version=\"1.0\"?> <Zentrove presetPath=\"/presets/Twice.zt\"><Parameters>"

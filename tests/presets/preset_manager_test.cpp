@@ -22,6 +22,9 @@ juce::String ourPreset (const juce::String& content)
 
 const juce::String feedbackTen { "<Parameters><PARAM id=\"Feedback\" value=\"10\"/></Parameters>" };
 
+// Hosts make their state calls on threads with stacks as small as this.
+constexpr std::size_t smallHostStack = 512 * 1024;
+
 class PresetManagerTest : public ::testing::Test
 {
 protected:
@@ -211,6 +214,50 @@ TEST_F (PresetManagerTest, FilesItCannotUseChangeNothing)
                        "Unable to read data from preset \"" + juce::String (example.name)
                            + "\": incompatible format. Please remove this file from the preset folder.");
         }
+    }
+}
+
+TEST_F (PresetManagerTest, ElementsNestedBeyondThirtyTwoLevelsAreRefusedOnASmallStack)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        bool loads;
+    };
+
+    // The root, its "Parameters" and a chain of elements beside them.
+    const auto withChain = [] (int chainLevels) { return ourPreset (feedbackTen + nestedElements (chainLevels)); };
+    const auto deepChain = nestedElements (29999);
+
+    const Case cases[] = {
+        { "AtTheLimit", withChain (31), true },
+        { "OneLevelDeeper", withChain (32), false },
+        { "ThirtyThousandLevels", withChain (29999), false },
+        // A reference to an unknown entity whose name is elements: the parser reads them as such.
+        { "InsideAnEntityName", ourPreset (feedbackTen + "&" + deepChain + ";"), false },
+        { "InsideADeclaredEntity", "<?xml version=\"1.0\"?>\n<!DOCTYPE Zentrove [<!ENTITY deep \"" + deepChain + "\">]>\n"
+                                       + ourPreset (feedbackTen + "&deep;").fromFirstOccurrenceOf ("\n", false, false),
+          false },
+        // The parser steps past the end of a text that stops inside a hexadecimal reference.
+        { "EndingInsideAHexadecimalReference", "<?xml version=\"1.0\"?><Zentrove product=\"Veilcast v2\">" + feedbackTen + "&#x4", false },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.name);
+        setRealValue (processor, zentrove::kParameter_Feedback, 70.0f);
+        presets.setPresetPath (home.folder.getChildFile ("Before.zt").getFullPathName());
+        changes.takeCount();
+        const auto file = home.folder.getChildFile (juce::String (example.name) + ".zt");
+        writeFile (file, example.text);
+
+        runOnThreadWithStack (smallHostStack, [&] { presets.loadPreset (file); });
+
+        EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Feedback), example.loads ? 10.0f : 70.0f);
+        EXPECT_EQ (presets.getPresetName(), example.loads ? example.name : "Before");
+        EXPECT_EQ (changes.takeCount(), example.loads ? 1 : 0);
+        EXPECT_TRUE (recorder.warnings.empty());
     }
 }
 
