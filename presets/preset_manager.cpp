@@ -57,6 +57,41 @@ namespace
         }
     }
 
+    // Several elements may name one parameter. The framework binds the parameter to the last of
+    // them, so the earlier ones would be saved again beside it.
+    void removeRepeatedParameters (juce::ValueTree& parameters, const juce::AudioProcessorValueTreeState& tree)
+    {
+        juce::StringArray laterIDs;
+
+        for (auto index = parameters.getNumChildren(); --index >= 0;)
+        {
+            const auto parameterID = parameters.getChild (index).getProperty (parameterIdAttribute).toString();
+
+            if (tree.getParameter (parameterID) == nullptr)
+                continue;
+
+            if (laterIDs.contains (parameterID))
+                parameters.removeChild (index, nullptr);
+            else
+                laterIDs.add (parameterID);
+        }
+    }
+
+    // A parameter that a new tree does not move (a value beyond the range while the parameter
+    // already stands at that end, an empty value, "inf") leaves the tree with the text it was
+    // given; the tree is made to hold the parameters' own values, so that the next save says what
+    // the plug-in holds. Goes through the framework's copy and replacement, which take its lock.
+    void writeParameterValuesIntoTree (juce::AudioProcessorValueTreeState& tree)
+    {
+        auto state = tree.copyState();
+
+        for (auto element : state)
+            if (const auto* value = tree.getRawParameterValue (element.getProperty (parameterIdAttribute).toString()))
+                element.setProperty (parameterValueAttribute, static_cast<double> (value->load()), nullptr);
+
+        tree.replaceState (state);
+    }
+
     // The framework resets every parameter that a new tree does not name to its default; naming
     // each of them with its current value lets it keep that value.
     void addCurrentValuesOfUnnamedParameters (juce::ValueTree& parameters, juce::AudioProcessorValueTreeState& tree)
@@ -195,8 +230,10 @@ bool PresetManager::applyParameterXml (const juce::XmlElement& root)
     auto parameters = juce::ValueTree::fromXml (*parameterXml);
     removeRepeatedAttributes (parameters);
     removeNotANumberValues (parameters);
+    removeRepeatedParameters (parameters, valueTreeState);
     addCurrentValuesOfUnnamedParameters (parameters, valueTreeState);
     valueTreeState.replaceState (parameters);
+    writeParameterValuesIntoTree (valueTreeState);
     return true;
 }
 } // namespace zentrove

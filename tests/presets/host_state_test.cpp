@@ -233,6 +233,58 @@ TEST_F (HostStateTest, AnAttributeGivenTwiceRestoresAsTheValueInForce)
     EXPECT_FLOAT_EQ (realValue (restored, zentrove::kParameter_Feedback), inForce);
 }
 
+TEST_F (HostStateTest, AfterAHandMadeStateTheNextSavedStateHoldsThePluginsValues)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parameterID;
+        float valueBefore; // where the parameter stands when the state arrives
+        const char* elements;
+    };
+
+    const Case cases[] = {
+        { "BeyondTheRange", "Bounces", 32.0f, "<PARAM id=\"Bounces\" value=\"159.24\"/>" },
+        { "Infinite", "Bounces", 32.0f, "<PARAM id=\"Bounces\" value=\"inf\"/>" },
+        { "Empty", "Bounces", 1.0f, "<PARAM id=\"Bounces\" value=\"\"/>" },
+        { "BetweenSteps", "Bounces", 12.0f, "<PARAM id=\"Bounces\" value=\"12.4\"/>" },
+        { "TextAfterTheNumber", "Feedback", 30.0f, "<PARAM id=\"Feedback\" value=\"30 percent\"/>" },
+        { "Repeated", "Feedback", 90.0f, "<PARAM id=\"Feedback\" value=\"20\"/><PARAM id=\"Feedback\" value=\"90\"/>" },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.name);
+        setRealValue (processor, example.parameterID, example.valueBefore);
+        // As after the framework's timer has taken the value into the tree.
+        processor.getValueTreeState().copyState();
+        restoreState (processor, blockOf (utf8 ("<?xml version=\"1.0\"?> <Zentrove presetPath=\"/presets/Hand.zt\"><Parameters>"
+                                                + juce::String (example.elements) + "</Parameters></Zentrove>")));
+        const auto held = realValue (processor, example.parameterID);
+        EXPECT_FLOAT_EQ (held, example.valueBefore);
+
+        const auto saved = saveState (processor);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (xml, nullptr);
+        const auto* parameters = xml->getChildByName ("Parameters");
+        ASSERT_NE (parameters, nullptr);
+
+        // One element per parameter, each with the value the parameter holds.
+        EXPECT_EQ (parameters->getNumChildElements(), 14);
+        for (const auto* element : parameters->getChildIterator())
+        {
+            const auto parameterID = element->getStringAttribute ("id");
+            EXPECT_EQ (element->getStringAttribute ("value"), juce::var (static_cast<double> (realValue (processor, parameterID))).toString())
+                << parameterID;
+        }
+
+        ZentroveTemplateAudioProcessor restored;
+        setRealValue (restored, example.parameterID, example.valueBefore == 1.0f ? 2.0f : 1.0f);
+        restoreState (restored, saved);
+        EXPECT_FLOAT_EQ (realValue (restored, example.parameterID), held);
+    }
+}
+
 TEST_F (HostStateTest, TheHostsStateThreadNeverSeesAHalfWrittenPresetPath)
 {
     const juce::String paths[] = { "/presets/" + juce::String::repeatedString ("first ", 40) + ".zt",

@@ -137,6 +137,28 @@ TEST_F (PresetManagerTest, AParameterThatAPresetLeavesOutKeepsItsValueInLaterSav
     EXPECT_FLOAT_EQ (realValue (reader, zentrove::kParameter_Feedback), 80.0f);
 }
 
+TEST_F (PresetManagerTest, AfterAHandMadePresetASavedPresetHoldsThePluginsValues)
+{
+    setRealValue (processor, zentrove::kParameter_Bounces, 32.0f);
+    processor.getValueTreeState().copyState();
+
+    const auto handMade = home.folder.getChildFile ("Hand.zt");
+    writeFile (handMade, ourPreset ("<Parameters><PARAM id=\"Bounces\" value=\"159.24\"/><PARAM id=\"Depth\" value=\"20\"/>"
+                                    "<PARAM id=\"Depth\" value=\"\"/></Parameters>"));
+    presets.loadPreset (handMade);
+    ASSERT_EQ (presets.getPresetName(), "Hand");
+
+    const auto saved = home.folder.getChildFile ("Saved.zt");
+    presets.savePreset (saved);
+    const auto xml = juce::parseXML (saved);
+    ASSERT_NE (xml, nullptr);
+    const auto* parameters = xml->getChildByName ("Parameters");
+    ASSERT_NE (parameters, nullptr);
+    EXPECT_EQ (parameters->getNumChildElements(), 14);
+    EXPECT_EQ (parameters->getChildByAttribute ("id", "Bounces")->getStringAttribute ("value"), "32.0");
+    EXPECT_EQ (parameters->getChildByAttribute ("id", "Depth")->getStringAttribute ("value"), "0.0");
+}
+
 TEST_F (PresetManagerTest, LoadingTakesTheNamedParametersAndIgnoresUnknownOnes)
 {
     setRealValue (processor, zentrove::kParameter_Bounces, 20.0f);
