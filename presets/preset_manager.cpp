@@ -125,20 +125,7 @@ juce::Array<juce::File> PresetManager::getPresetList() const
 
 void PresetManager::loadPreset (const juce::File& file)
 {
-    // Read as text first: JUCE's parser would take the file's bytes unchecked.
-    const auto root = parseXmlDocument (file.loadFileAsString());
-
-    if (root == nullptr)
-        return;
-
-    if (root->getTagName() != kManufacturer || root->getStringAttribute ("product") != kProductName)
-    {
-        showAlertForPreset (file.getFileNameWithoutExtension());
-        return;
-    }
-
-    if (applyParameterXml (*root))
-        setPresetPath (file.getFullPathName());
+    loadPresetFile (file);
 }
 
 void PresetManager::savePreset (const juce::File& file)
@@ -190,6 +177,27 @@ void PresetManager::loadPreviousPreset()
     loadNeighbouringPreset (-1);
 }
 
+PresetManager::LoadOutcome PresetManager::loadPresetFile (const juce::File& file)
+{
+    // Read as text first: JUCE's parser would take the file's bytes unchecked.
+    const auto root = parseXmlDocument (file.loadFileAsString());
+
+    if (root == nullptr)
+        return LoadOutcome::unusable;
+
+    if (root->getTagName() != kManufacturer || root->getStringAttribute ("product") != kProductName)
+    {
+        showAlertForPreset (file.getFileNameWithoutExtension());
+        return LoadOutcome::foreign;
+    }
+
+    if (! applyParameterXml (*root))
+        return LoadOutcome::unusable;
+
+    setPresetPath (file.getFullPathName());
+    return LoadOutcome::loaded;
+}
+
 juce::String PresetManager::getPresetPath() const
 {
     const juce::ScopedLock lock (presetPathLock);
@@ -209,8 +217,17 @@ void PresetManager::loadNeighbouringPreset (int step)
         return;
     }
 
+    // A file that cannot be used is stepped past, each at most once, so that one broken file does
+    // not hold the user at the current preset. A foreign file stops the step with its warning.
     const auto count = presets.size();
-    loadPreset (presets.getReference ((index + step + count) % count));
+
+    for (int distance = 1; distance <= count; ++distance)
+    {
+        const auto& candidate = presets.getReference (((index + step * distance) % count + count) % count);
+
+        if (loadPresetFile (candidate) != LoadOutcome::unusable)
+            return;
+    }
 }
 
 std::unique_ptr<juce::XmlElement> PresetManager::createParameterXml()

@@ -33,6 +33,15 @@ public:
     void setStateXml (const juce::XmlElement* state);
 
 private:
+    enum class LoadOutcome
+    {
+        loaded,
+        foreign, // warned about
+        unusable // missing, unreadable, not XML or without parameters: nothing shown
+    };
+
+    LoadOutcome loadPresetFile (const juce::File& file);
+
     juce::String getPresetPath() const;
     void loadNeighbouringPreset (int step);
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -396,6 +399,128 @@ TEST_F (PresetManagerTest, AForeignFileStopsEveryStepOntoIt)
 
     ASSERT_EQ (recorder.warnings.size(), 2u);
     EXPECT_TRUE (recorder.warnings[1].getMessage().contains ("\"b\""));
+}
+
+// What a file in the preset folder holds, for the stepping table below.
+enum class Entry
+{
+    preset, // one of ours, whose Bounces value is its position in the folder plus one
+    notXml,
+    withoutParameters,
+    foreign,
+    danglingLink,
+    folder
+};
+
+// Fills the folder with the entries, named "a.zt", "b.zt" and so on.
+void fillPresetFolder (const juce::File& folder, const std::vector<Entry>& entries)
+{
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (size_t position = 0; position < entries.size(); ++position)
+    {
+        const auto file = folder.getChildFile (juce::String::charToString (static_cast<juce::juce_wchar> ('a' + position)) + ".zt");
+
+        switch (entries[position])
+        {
+            case Entry::preset:
+                writeFile (file, ourPreset ("<Parameters><PARAM id=\"Bounces\" value=\"" + juce::String (position + 1) + "\"/></Parameters>"));
+                break;
+            case Entry::notXml: writeFile (file, "Bounces = 3"); break;
+            case Entry::withoutParameters: writeFile (file, ourPreset ("")); break;
+            case Entry::foreign: writeFile (file, presetText ("Other", "", feedbackTen)); break;
+            case Entry::danglingLink: ASSERT_TRUE (folder.getChildFile ("missing").createSymbolicLink (file, true)); break;
+            case Entry::folder: ASSERT_TRUE (file.createDirectory().wasOk()); break;
+        }
+    }
+}
+
+TEST_F (PresetManagerTest, SteppingPassesFilesThatCannotBeLoadedAndStopsAtAForeignOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Entry> entries;
+        char start;
+        bool forwards;
+        char reached; // the start again when nothing else loads
+        int warnings;
+    };
+
+    using E = Entry;
+    const Case cases[] = {
+        { "DanglingLink", { E::preset, E::danglingLink, E::preset }, 'a', true, 'c', 0 },
+        { "NotXml", { E::preset, E::notXml, E::preset }, 'a', true, 'c', 0 },
+        { "WithoutParameters", { E::preset, E::withoutParameters, E::preset }, 'a', true, 'c', 0 },
+        { "FolderNamedLikeAPreset", { E::preset, E::folder, E::preset }, 'a', true, 'c', 0 },
+        { "SeveralBackwardsAcrossTheStart", { E::preset, E::notXml, E::preset, E::danglingLink, E::notXml }, 'c', false, 'a', 0 },
+        { "ForwardsAcrossTheEnd", { E::preset, E::preset, E::danglingLink }, 'b', true, 'a', 0 },
+        { "OnlyTheCurrentOneLoads", { E::preset, E::notXml, E::danglingLink }, 'a', true, 'a', 0 },
+        { "ForeignBehindABrokenOne", { E::preset, E::notXml, E::foreign, E::preset }, 'a', true, 'a', 1 },
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.name);
+        const auto folder = home.folder.getChildFile (example.name);
+        fillPresetFolder (folder, example.entries);
+        const auto startFile = folder.getChildFile (juce::String::charToString (example.start) + ".zt");
+        presets.loadPreset (startFile);
+        ASSERT_EQ (presets.getPresetName(), juce::String::charToString (example.start));
+
+        // Tells a reload of the start apart from no load at all.
+        setRealValue (processor, zentrove::kParameter_Bounces, 30.0f);
+        changes.takeCount();
+        recorder.warnings.clear();
+
+        if (example.forwards)
+            presets.loadNextPreset();
+        else
+            presets.loadPreviousPreset();
+
+        const auto loads = example.warnings == 0;
+        EXPECT_EQ (presets.getPresetName(), juce::String::charToString (example.reached));
+        EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Bounces), loads ? static_cast<float> (example.reached - 'a' + 1) : 30.0f);
+        EXPECT_EQ (changes.takeCount(), loads ? 1 : 0);
+        EXPECT_EQ (recorder.warnings.size(), static_cast<size_t> (example.warnings));
+    }
+}
+
+TEST_F (PresetManagerTest, SteppingWhereNoFileLoadsChangesNothing)
+{
+    const auto folder = home.folder.getChildFile ("Broken");
+    fillPresetFolder (folder, { Entry::preset, Entry::notXml, Entry::danglingLink });
+    const auto current = folder.getChildFile ("a.zt");
+    presets.loadPreset (current);
+    // The current preset breaks after it was loaded.
+    writeFile (current, "broken");
+    setRealValue (processor, zentrove::kParameter_Bounces, 30.0f);
+    changes.takeCount();
+
+    presets.loadNextPreset();
+    presets.loadPreviousPreset();
+
+    EXPECT_EQ (presets.getPresetName(), "a");
+    EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Bounces), 30.0f);
+    EXPECT_EQ (changes.takeCount(), 0);
+    EXPECT_TRUE (recorder.warnings.empty());
+}
+
+TEST_F (PresetManagerTest, SteppingPassesAFileThatCannotBeRead)
+{
+    const auto folder = home.folder.getChildFile ("Locked");
+    fillPresetFolder (folder, { Entry::preset, Entry::preset, Entry::preset });
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its permissions; the dangling link in the stepping table stands for a file that cannot be read";
+
+    const auto locked = folder.getChildFile ("b.zt");
+    ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
+    ASSERT_TRUE (locked.loadFileAsString().isEmpty());
+
+    presets.loadPreset (folder.getChildFile ("a.zt"));
+    presets.loadNextPreset();
+    EXPECT_EQ (presets.getPresetName(), "c");
+    EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Bounces), 3.0f);
 }
 
 TEST_F (PresetManagerTest, TheOnlyPresetOfAFolderIsReloadedByEitherStep)
