@@ -24,7 +24,9 @@ PreferenceManager::PreferenceManager()
 
 PreferenceManager::~PreferenceManager()
 {
-    properties.saveIfNeeded();
+    if (changesUnwritten)
+        writeChanges (*properties.getUserSettings());
+
     properties.closeFiles();
 }
 
@@ -37,7 +39,23 @@ void PreferenceManager::setPreference (const juce::String& key, double value)
         return;
 
     file->setValue (key, value);
-    file->saveIfNeeded();
+    writeChanges (*file);
+}
+
+void PreferenceManager::writeChanges (juce::PropertiesFile& file)
+{
+    changesUnwritten = changesUnwritten || file.needsToBeSaved();
+
+    // JUCE writes a new file and renames it over the old one, which a read-only file in a
+    // writable folder does not prevent.
+    const auto target = file.getFile();
+
+    if (changesUnwritten && ! (target.exists() && ! target.hasWriteAccess()))
+        changesUnwritten = ! file.save();
+
+    // Only this manager tries again: JUCE's delayed save and its save on closing would not look
+    // at the file first.
+    file.setNeedsToBeSaved (false);
 }
 
 double PreferenceManager::getPreference (const juce::String& key, double defaultValue)

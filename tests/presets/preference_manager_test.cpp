@@ -1,8 +1,12 @@
 #include "presets/preference_manager.h"
+#include "tests/editor/message_loop.h"
 #include "tests/presets/preset_test_support.h"
 #include "tests/support/file_access_recorder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,5 +79,38 @@ TEST_F (PreferenceManagerTest, AChangeThatCouldNotBeWrittenIsWrittenOnDestructio
 
     zentrove::PreferenceManager later;
     EXPECT_EQ (later.getPreference ("EditorScale", 1.0), 1.2);
+}
+TEST_F (PreferenceManagerTest, AReadOnlyFileStaysAsItIsAndTheValueStaysInMemory)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes a file whatever its permissions, so no file is read-only to it";
+
+    const juce::String original { "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"EditorScale\" val=\"1.4\"/></PROPERTIES>" };
+    writeFile (settings, original);
+    ASSERT_EQ (chmod (settings.getFullPathName().toRawUTF8(), 0444), 0);
+    ASSERT_FALSE (settings.hasWriteAccess());
+
+    {
+        zentrove::PreferenceManager preferences;
+        preferences.setPreference ("EditorScale", 1.8);
+        EXPECT_EQ (preferences.getPreference ("EditorScale", 1.0), 1.8);
+
+        // Past the moment JUCE's own delayed save would write.
+        runMessageLoopFor (3500);
+        EXPECT_EQ (settings.loadFileAsString(), original);
+    }
+
+    EXPECT_EQ (settings.loadFileAsString(), original);
+    EXPECT_FALSE (settings.hasWriteAccess());
+
+    // Once the file can be written to again, the change kept in memory is written on destruction.
+    {
+        zentrove::PreferenceManager preferences;
+        preferences.setPreference ("EditorScale", 1.6);
+        ASSERT_EQ (chmod (settings.getFullPathName().toRawUTF8(), 0644), 0);
+    }
+
+    zentrove::PreferenceManager later;
+    EXPECT_EQ (later.getPreference ("EditorScale", 1.0), 1.6);
 }
 } // namespace
