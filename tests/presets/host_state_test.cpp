@@ -1,5 +1,6 @@
 #include "common/constants.h"
 #include "tests/presets/preset_test_support.h"
+#include "tests/support/small_stack_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,7 @@ TEST_F (HostStateTest, ElementsNestedBeyondThirtyTwoLevelsChangeNothingOnASmallS
         changes.takeCount();
         const auto block = blockOf (utf8 (example.text));
 
-        runOnThreadWithStack (512 * 1024, [&] { restoreState (processor, block); });
+        runOnThreadWithStack (smallHostStackBytes, [&] { restoreState (processor, block); });
 
         EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Feedback), example.restores ? 10.0f : 70.0f);
         EXPECT_EQ (presets.getPresetName(), example.restores ? "After" : "Before");

@@ -1,5 +1,6 @@
 #include "common/constants.h"
 #include "tests/presets/preset_test_support.h"
+#include "tests/support/small_stack_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@ juce::String ourPreset (const juce::String& content)
 }
 
 const juce::String feedbackTen { "<Parameters><PARAM id=\"Feedback\" value=\"10\"/></Parameters>" };
-
-// Hosts make their state calls on threads with stacks as small as this.
-constexpr std::size_t smallHostStack = 512 * 1024;
 
 class PresetManagerTest : public ::testing::Test
 {
@@ -277,7 +275,7 @@ TEST_F (PresetManagerTest, ElementsNestedBeyondThirtyTwoLevelsAreRefusedOnASmall
         const auto file = home.folder.getChildFile (juce::String (example.name) + ".zt");
         writeFile (file, example.text);
 
-        runOnThreadWithStack (smallHostStack, [&] { presets.loadPreset (file); });
+        runOnThreadWithStack (smallHostStackBytes, [&] { presets.loadPreset (file); });
 
         EXPECT_FLOAT_EQ (realValue (processor, zentrove::kParameter_Feedback), example.loads ? 10.0f : 70.0f);
         EXPECT_EQ (presets.getPresetName(), example.loads ? example.name : "Before");

@@ -4,8 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstddef>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -72,10 +70,6 @@ juce::File factoryFolder();
 
 // Writes the text as the whole file, creating its folder.
 void writeFile (const juce::File& file, const juce::String& text);
-
-// Runs the work on a new thread with a stack of the given size (hosts make state calls on
-// threads with small stacks) and waits for it to end.
-void runOnThreadWithStack (std::size_t stackBytes, const std::function<void()>& work);
 
 // The opening tags of a chain of elements nested the given number of levels deep, each closed
 // again: "<n><n>...</n></n>".
