@@ -220,17 +220,22 @@ protected:
 
     juce::Component& nameButton() { return *panel.getChildComponent (0); }
 
-    // The name button shows exactly what a text button with that name shows.
+    // The name button shows exactly what a text button with that name shows. Asked again and
+    // again while waiting, so the images are not kept.
     bool showsName (const juce::String& name)
     {
         zentrove::Zentrove_TextButton expected;
         expected.setSize (nameButton().getWidth(), nameButton().getHeight());
         expected.setText (name);
-        const auto prefix = currentTestName() + "_" + juce::String (++renders);
-        return sameRows (renderComponent (nameButton(), prefix + "_name"),
-                         renderComponent (expected, prefix + "_expected_" + name),
-                         0,
-                         nameButton().getHeight());
+        return sameRows (paint (nameButton()), paint (expected), 0, nameButton().getHeight());
+    }
+
+    static juce::Image paint (juce::Component& component)
+    {
+        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        return image;
     }
 
     juce::String currentPath() { return presets.getPresetPath(); }
@@ -254,7 +259,6 @@ protected:
     juce::Component panel;
     std::unique_ptr<zentrove::PresetController> bar;
     MouseDriver mouse { panel };
-    int renders = 0;
 };
 
 TEST_F (PresetBarTest, AFreshInstanceShowsDefault)
@@ -482,6 +486,8 @@ TEST_F (PresetBarTest, SavingProposesTheUserFolderForAFactoryPresetAndAnyOtherPr
         juce::File current;
         juce::File proposed;
     } cases[] = {
+        // The fresh instance's path, as yet unexpanded, names the factory's default preset.
+        { "fresh", {}, userFolder.getChildFile ("Default.zt") },
         { "factory", factoryPreset, userFolder.getChildFile ("Default.zt") },
         { "user", userPreset, userPreset },
     };
@@ -489,7 +495,10 @@ TEST_F (PresetBarTest, SavingProposesTheUserFolderForAFactoryPresetAndAnyOtherPr
     for (const auto& row : cases)
     {
         SCOPED_TRACE (row.name);
-        makeCurrent (row.current);
+
+        if (row.current != juce::File())
+            makeCurrent (row.current);
+
         setRealValue (processor, zentrove::kParameter_Bounces, 20.0f);
         mouse.click (onSave);
 
@@ -541,7 +550,8 @@ TEST_F (PresetBarTest, ASecondDialogEndsTheFirstSoOnlyItsHandlerRuns)
     EXPECT_TRUE (openDialogs().empty());
 }
 
-// The two dialogs, opened by their buttons with a file chosen in them but not yet confirmed.
+// The two dialogs, opened by their buttons with "second" current and a file chosen in them
+// that confirming would load or write.
 struct OpenedDialog
 {
     const char* name;
@@ -554,56 +564,60 @@ const OpenedDialog openedDialogs[] = {
     { "save", onSave, "New.zt" },
 };
 
-TEST_F (PresetBarTest, DestroyingTheBarEndsAnOpenDialogAndNothingIsLoadedOrSavedAfterwards)
+class UnconfirmedDialogTest : public PresetBarTest
 {
-    for (const auto& opened : openedDialogs)
+protected:
+    std::unique_ptr<FileDialog> openWithAFileChosen (const OpenedDialog& opened)
     {
-        SCOPED_TRACE (opened.name);
         writePreset (userFolder.getChildFile ("second.zt"), 2);
         writePreset (userFolder.getChildFile ("third.zt"), 3);
         makeCurrent (userFolder.getChildFile ("second.zt"));
 
         mouse.click (opened.press);
-        {
-            const auto dialog = theOpenDialog();
-            ASSERT_NE (dialog, nullptr);
+        auto dialog = theOpenDialog();
+
+        if (dialog != nullptr)
             dialog->typeFileName (opened.fileName);
-        }
 
-        bar.reset();
-        EXPECT_TRUE (openDialogs().empty());
-        letEverythingPendingHappen();
-
-        EXPECT_EQ (currentPath(), userFolder.getChildFile ("second.zt").getFullPathName());
-        EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), 2.0f);
-        EXPECT_FALSE (userFolder.getChildFile ("New.zt").exists());
-        EXPECT_EQ (changes.takeCount(), 0);
-        createBar();
+        return dialog;
     }
-}
 
-TEST_F (PresetBarTest, ACancelledDialogChangesNothing)
-{
-    for (const auto& opened : openedDialogs)
+    void expectNothingChanged()
     {
-        SCOPED_TRACE (opened.name);
-        writePreset (userFolder.getChildFile ("second.zt"), 2);
-        writePreset (userFolder.getChildFile ("third.zt"), 3);
-        makeCurrent (userFolder.getChildFile ("second.zt"));
-
-        mouse.click (opened.press);
-        const auto dialog = theOpenDialog();
-        ASSERT_NE (dialog, nullptr);
-        dialog->typeFileName (opened.fileName);
-        dialog->cancel();
-
-        EXPECT_TRUE (waitUntil ([] { return openDialogs().empty(); }));
         letEverythingPendingHappen();
         EXPECT_EQ (currentPath(), userFolder.getChildFile ("second.zt").getFullPathName());
         EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), 2.0f);
         EXPECT_FALSE (userFolder.getChildFile ("New.zt").exists());
         EXPECT_EQ (changes.takeCount(), 0);
         EXPECT_TRUE (warnings.warnings.empty());
+    }
+};
+
+TEST_F (UnconfirmedDialogTest, DestroyingTheBarEndsAnOpenDialogAndNothingIsLoadedOrSavedAfterwards)
+{
+    for (const auto& opened : openedDialogs)
+    {
+        SCOPED_TRACE (opened.name);
+        ASSERT_NE (openWithAFileChosen (opened), nullptr);
+
+        bar.reset();
+        EXPECT_TRUE (openDialogs().empty());
+        expectNothingChanged();
+        createBar();
+    }
+}
+
+TEST_F (UnconfirmedDialogTest, ACancelledDialogChangesNothing)
+{
+    for (const auto& opened : openedDialogs)
+    {
+        SCOPED_TRACE (opened.name);
+        const auto dialog = openWithAFileChosen (opened);
+        ASSERT_NE (dialog, nullptr);
+        dialog->cancel();
+
+        EXPECT_TRUE (waitUntil ([] { return openDialogs().empty(); }));
+        expectNothingChanged();
         EXPECT_TRUE (showsName ("second"));
     }
 }
