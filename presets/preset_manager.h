@@ -23,6 +23,9 @@ public:
     static void showAlertForPreset (const juce::String& presetName);
 
     void setPresetPath (const juce::String& path);
+    // The current preset's path exactly as it was set (the default's begins with an unexpanded
+    // "~/"); juce::File turns it into a full path.
+    juce::String getPresetPath() const;
     juce::String getPresetName() const;
 
     void loadNextPreset();
@@ -42,7 +45,6 @@ private:
 
     LoadOutcome loadPresetFile (const juce::File& file);
 
-    juce::String getPresetPath() const;
     void loadNeighbouringPreset (int step);
 
     // The parameter tree with every parameter's current value, as a preset or host state holds it.
