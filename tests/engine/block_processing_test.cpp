@@ -277,6 +277,90 @@ TEST (BlockProcessing, PreparationWithoutResetGlidesFromZeroAndResetStartsAtTheT
     }
 }
 
+// The landing of each of n bounces in mode Down, in samples after the input, from the gaps
+// as the signal path computes them in single precision.
+std::vector<double> landingsInSinglePrecision (int bounceCount, float timeSeconds, double sampleRate)
+{
+    auto sum = 0.0f;
+    for (int i = 0; i < bounceCount; ++i)
+        sum += 1.0f / static_cast<float> (i + 1);
+
+    const auto unit = (1.0f / sum) * timeSeconds;
+    std::vector<double> landings;
+    auto landing = 0.0;
+    for (int b = 0; b < bounceCount; ++b)
+        landings.push_back (landing += static_cast<double> (unit / static_cast<float> (b + 1)) * sampleRate);
+    return landings;
+}
+
+// Where an echo's energy is centred: for the interpolated echo of an impulse, its delay.
+double centreOf (const juce::AudioBuffer<float>& buffer, int channel, double around, int halfWidth)
+{
+    auto weighted = 0.0;
+    auto sum = 0.0;
+    const auto middle = static_cast<int> (std::lround (around));
+    for (auto i = middle - halfWidth; i <= middle + halfWidth; ++i)
+    {
+        const auto sample = static_cast<double> (buffer.getSample (channel, i));
+        weighted += sample * i;
+        sum += sample;
+    }
+    return weighted / sum;
+}
+
+// A host that prepares without resetting, as JUCE's VST3 client lets a DAW do, starts every
+// smoother from zero. Once the glides are over the echoes land where the harmonic law puts
+// them and the dry signal passes untouched; so too after Time changes.
+TEST (BlockProcessing, WithoutAResetTheGlidesArriveAtTheirTargets)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto seconds = [] (double duration) { return static_cast<int> (duration * sampleRate); };
+
+    for (const auto numerator : { 8, 3 })
+    {
+        SCOPED_TRACE (numerator);
+        ZentroveTemplateAudioProcessor processor;
+        // Every bounce sounds once and nothing recirculates, so one round shows every landing.
+        setParameter (processor, "Fade", 1.0f);
+        setParameter (processor, "Feedback", 0.0f);
+        prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
+
+        juce::AudioBuffer<float> silence (2, seconds (6.0));
+        silence.clear();
+        render (processor, silence, blockSize);
+        if (numerator != 8)
+        {
+            setParameter (processor, "TimeNumerator", static_cast<float> (numerator));
+            silence.clear();
+            render (processor, silence, blockSize);
+        }
+
+        const auto landings = landingsInSinglePrecision (12, static_cast<float> (numerator) / 8.0f * 2.0f, sampleRate);
+        auto echoes = impulse (processor, static_cast<int> (landings.back()) + 100);
+        render (processor, echoes, blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            for (size_t b = 0; b < landings.size(); ++b)
+                EXPECT_NEAR (centreOf (echoes, channel, landings[b], 30), landings[b], 0.01) << "channel " << channel << " bounce " << b;
+
+        // Input 100 % and Return 0: what comes in goes out.
+        setParameter (processor, "Return", 0.0f);
+        silence.clear();
+        render (processor, silence, blockSize);
+
+        juce::AudioBuffer<float> noise (2, seconds (0.5));
+        juce::Random random (9);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (channel, i, random.nextFloat() - 0.5f);
+        auto output = noise;
+        render (processor, output, blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (channel, i), noise.getSample (channel, i)) << "channel " << channel << " sample " << i;
+    }
+}
+
 TEST (BlockProcessing, ABlockLongerThanPreparedGoesThroughInPreparedPieces)
 {
     // Noise through a processor prepared for 64 samples, in host blocks of the given sizes.

@@ -139,6 +139,53 @@ TEST (ParameterSmoother, GlidesFromCurrentUnlessAJumpIsArmed)
         EXPECT_EQ (value, -2.0f);
 }
 
+struct ArrivalCase
+{
+    float samplesPerCycle;
+    float from;
+    float target;
+};
+
+// Short of the target the step of a one-pole rounds away in single precision; the smoother
+// then takes the target, and until then moves exactly as the plain one-pole does.
+TEST (ParameterSmoother, ArrivesAtTheTargetWhereTheStepRoundsAway)
+{
+    const ArrivalCase cases[] = {
+        { 48000.0f, 0.0f, 0.6445f },        // a bounce interval gliding up at 1 Hz
+        { 48000.0f * 0.25f, 0.0f, 1.0f },   // Input 100 % gliding up at 4 Hz
+        { 192000.0f, 0.6445f, 0.0537f },    // an interval gliding down at 1 Hz
+        { 44100.0f * 0.25f, 1.0f, -0.6f },  // Damping gliding through zero
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.target);
+        ParameterSmoother smoother;
+        smoother.prepare (example.samplesPerCycle);
+        smoother.current = example.from;
+
+        std::vector<float> output (static_cast<size_t> (example.samplesPerCycle * 8.0f));
+        smoother.render (example.target, output.data(), static_cast<int> (output.size()));
+
+        auto plain = example.from;
+        size_t arrival = 0;
+        while (arrival < output.size() && output[arrival] != example.target)
+        {
+            plain = plain + (example.target - plain) * smoother.coefficient;
+            ASSERT_EQ (output[arrival], plain) << "at sample " << arrival;
+            ++arrival;
+        }
+
+        ASSERT_LT (arrival, output.size()) << "never arrived";
+        // The plain step would have stayed where it was, short of the target.
+        EXPECT_EQ (plain + (example.target - plain) * smoother.coefficient, plain);
+        EXPECT_NE (plain, example.target);
+        for (auto i = arrival; i < output.size(); ++i)
+            ASSERT_EQ (output[i], example.target) << "at sample " << i;
+        EXPECT_EQ (smoother.current, example.target);
+    }
+}
+
 // --- Delay line ---------------------------------------------------------------------------------
 
 class DelayLineTest : public ::testing::Test
