@@ -100,7 +100,7 @@ bool BounceEngine::prepare (float sampleRate)
 
     auto haveMemory = computeLineLengths (sampleRate, lineLengths, totalLineLength);
     for (auto& memory : delayMemory)
-        if (haveMemory && (memory = allocateBlockBuffer (static_cast<std::size_t> (totalLineLength), true)) == nullptr)
+        if (haveMemory && (memory = allocateDelayMemory (static_cast<std::size_t> (totalLineLength))) == nullptr)
             haveMemory = false;
 
     if (! haveMemory)
@@ -129,10 +129,6 @@ bool BounceEngine::prepare (float sampleRate)
 
 void BounceEngine::reset()
 {
-    for (auto& memory : delayMemory)
-        if (memory != nullptr)
-            std::fill (memory.get(), memory.get() + totalLineLength, 0.0f);
-
     for (int c = 0; c < kNumChains; ++c)
     {
         lastOutput[c] = 0.0f;
@@ -140,6 +136,7 @@ void BounceEngine::reset()
         for (int k = 0; k < kMaximumBounces; ++k)
         {
             lines[c][k].writePosition = 0;
+            lines[c][k].clear();
             chainOutput[c][k] = 0.0f;
             filters[c][k].reset();
         }

@@ -3,6 +3,7 @@
 #include "engine/block_buffer.h"
 #include "engine/bounce_delay_line.h"
 #include "engine/damping_filter.h"
+#include "engine/delay_memory.h"
 #include "engine/table_lfo.h"
 
 #include <array>
@@ -77,7 +78,7 @@ private:
     float chainOutput[kNumChains][kMaximumBounces] {};
     std::array<BounceBlockBuffers, kNumChains> bounceOutputs;
     float lastOutput[kNumChains] {};
-    std::array<BlockBuffer, kNumChains> delayMemory;
+    std::array<DelayMemory, kNumChains> delayMemory;
     int totalLineLength = 0;
     std::array<int, kMaximumBounces> lineLengths {};
     BounceDelayLine lines[kNumChains][kMaximumBounces];
