@@ -22,8 +22,8 @@ void DelayMemoryRelease::operator() (float* memory) const
 
 DelayMemory allocateDelayMemory (std::size_t numSamples)
 {
-    // Whole huge pages, so that the system can back all of the block with them.
-    const auto bytes = (numSamples * sizeof (float) + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    // Aligned to a huge page, so that the system can back all but the block's tail with them.
+    const auto bytes = numSamples * sizeof (float);
     auto* block = ::operator new[] (bytes, kAlignment, std::nothrow);
     if (block == nullptr)
         return {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -114,6 +116,56 @@ TEST (RealTimeSafety, ProcessingTouchesNoHeapThroughAParameterSweep)
 
         EXPECT_EQ (heapOperations, 0u);
         EXPECT_EQ (processor.currentBpm.load(), static_cast<float> (sweep().back().bpm));
+    }
+}
+
+long pageFaultsOfThisThread()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Preparation puts every page the signal path will touch in place: seconds of processing at
+// the largest setting, through a growing bounce count and a reset, fault on none of them.
+TEST (RealTimeSafety, ProcessingAfterPreparationTakesNoPageFault)
+{
+    for (const auto sampleRate : { 48000.0, 192000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        constexpr int blockSize = 512;
+        ZentroveTemplateAudioProcessor processor;
+        TempoPlayHead playHead (120.0);
+        processor.setPlayHead (&playHead);
+        setParameter (processor, "Bounces", 1.0f);
+        setParameter (processor, "Depth", 100.0f);
+        setParameter (processor, "Damping", -60.0f);
+        setParameter (processor, "Spread", 100.0f);
+        setParameter (processor, "Stereo", 50.0f);
+
+        juce::AudioBuffer<float> noise (2, blockSize);
+        juce::Random random (3);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                noise.setSample (channel, i, random.nextFloat() - 0.5f);
+        auto buffer = noise;
+        juce::MidiBuffer midi;
+        const auto numBlocks = static_cast<int> (3.0 * sampleRate) / blockSize;
+
+        prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
+        const auto before = pageFaultsOfThisThread();
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            if (block == 10)
+                setParameter (processor, "Bounces", 32.0f);
+            if (block == numBlocks / 2)
+                processor.reset();
+
+            buffer.makeCopyOf (noise, true);
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (pageFaultsOfThisThread() - before, 0);
+        EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
     }
 }
 
