@@ -277,37 +277,6 @@ TEST (BlockProcessing, PreparationWithoutResetGlidesFromZeroAndResetStartsAtTheT
     }
 }
 
-// The landing of each of n bounces in mode Down, in samples after the input, from the gaps
-// as the signal path computes them in single precision.
-std::vector<double> landingsInSinglePrecision (int bounceCount, float timeSeconds, double sampleRate)
-{
-    auto sum = 0.0f;
-    for (int i = 0; i < bounceCount; ++i)
-        sum += 1.0f / static_cast<float> (i + 1);
-
-    const auto unit = (1.0f / sum) * timeSeconds;
-    std::vector<double> landings;
-    auto landing = 0.0;
-    for (int b = 0; b < bounceCount; ++b)
-        landings.push_back (landing += static_cast<double> (unit / static_cast<float> (b + 1)) * sampleRate);
-    return landings;
-}
-
-// Where an echo's energy is centred: for the interpolated echo of an impulse, its delay.
-double centreOf (const juce::AudioBuffer<float>& buffer, int channel, double around, int halfWidth)
-{
-    auto weighted = 0.0;
-    auto sum = 0.0;
-    const auto middle = static_cast<int> (std::lround (around));
-    for (auto i = middle - halfWidth; i <= middle + halfWidth; ++i)
-    {
-        const auto sample = static_cast<double> (buffer.getSample (channel, i));
-        weighted += sample * i;
-        sum += sample;
-    }
-    return weighted / sum;
-}
-
 // A host that prepares without resetting, as JUCE's VST3 client lets a DAW do, starts every
 // smoother from zero. Once the glides are over the echoes land where the harmonic law puts
 // them and the dry signal passes untouched; so too after Time changes.
@@ -341,7 +310,7 @@ TEST (BlockProcessing, WithoutAResetTheGlidesArriveAtTheirTargets)
         render (processor, echoes, blockSize);
         for (int channel = 0; channel < 2; ++channel)
             for (size_t b = 0; b < landings.size(); ++b)
-                EXPECT_NEAR (centreOf (echoes, channel, landings[b], 30), landings[b], 0.01) << "channel " << channel << " bounce " << b;
+                EXPECT_NEAR (echoCentre (echoes, channel, landings[b], 30), landings[b], 0.01) << "channel " << channel << " bounce " << b;
 
         // Input 100 % and Return 0: what comes in goes out.
         setParameter (processor, "Return", 0.0f);
