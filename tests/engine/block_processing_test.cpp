@@ -377,6 +377,40 @@ struct TempoCase
     float published;
 };
 
+// At Feedback 100 % a round loses nothing, and the interpolation of the modulated delays
+// adds nothing either: long after the input stopped the echoes are no louder than they were.
+TEST (BlockProcessing, AtFullFeedbackTheTailStaysBounded)
+{
+    for (const auto fade : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (fade);
+        ZentroveTemplateAudioProcessor processor;
+        setParameter (processor, "Feedback", 100.0f);
+        setParameter (processor, "Fade", fade);
+        setParameter (processor, "Depth", 100.0f);
+        setParameter (processor, "Spread", 100.0f);
+        setParameter (processor, "Stereo", 50.0f);
+        setParameter (processor, "TimeNumerator", 1.0f);
+        prepare (processor, Layout::stereoToStereo, 48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 48000 * 20);
+        buffer.clear();
+        juce::Random random (13);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 48000; ++i)
+                buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+        render (processor, buffer, 512);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto early = buffer.getRMSLevel (channel, 48000, 48000 * 2);
+            const auto late = buffer.getRMSLevel (channel, 48000 * 18, 48000 * 2);
+            EXPECT_GT (late, 0.01f);
+            EXPECT_LE (late, early);
+        }
+    }
+}
+
 TEST (BlockProcessing, DenormalsAreFlushedDuringTheCallAndRestoredAfterIt)
 {
     ZentroveTemplateAudioProcessor processor;
