@@ -9,6 +9,15 @@
 #include <memory>
 #include <vector>
 
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+        #define VEILCAST_SANITIZED 1
+    #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    #define VEILCAST_SANITIZED 1
+#endif
+
 namespace
 {
 using namespace veilcast::testing;
@@ -119,6 +128,15 @@ TEST (RealTimeSafety, ProcessingTouchesNoHeapThroughAParameterSweep)
     }
 }
 
+// The audio thread's stack is the host's: put some of it in place, as a host's audio thread
+// that has run before has it, so that only the plug-in's own memory is counted.
+void touchStack()
+{
+    volatile char stack[256 * 1024];
+    for (size_t i = 0; i < sizeof (stack); i += 512)
+        stack[i] = 0;
+}
+
 long pageFaultsOfThisThread()
 {
     rusage usage {};
@@ -130,6 +148,9 @@ long pageFaultsOfThisThread()
 // the largest setting, through a growing bounce count and a reset, fault on none of them.
 TEST (RealTimeSafety, ProcessingAfterPreparationTakesNoPageFault)
 {
+#if VEILCAST_SANITIZED
+    GTEST_SKIP() << "the sanitizers' run-time maps its own shadow memory and type caches as it goes";
+#endif
     for (const auto sampleRate : { 48000.0, 192000.0 })
     {
         SCOPED_TRACE (sampleRate);
@@ -153,6 +174,7 @@ TEST (RealTimeSafety, ProcessingAfterPreparationTakesNoPageFault)
         const auto numBlocks = static_cast<int> (3.0 * sampleRate) / blockSize;
 
         prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
+        touchStack();
         const auto before = pageFaultsOfThisThread();
         for (int block = 0; block < numBlocks; ++block)
         {
