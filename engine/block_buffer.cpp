@@ -4,11 +4,8 @@
 
 namespace zentrove
 {
-BlockBuffer allocateBlockBuffer (std::size_t numSamples, bool zeroed)
+BlockBuffer allocateBlockBuffer (std::size_t numSamples)
 {
-    if (zeroed)
-        return BlockBuffer (new (std::nothrow) float[numSamples]());
-
-    return BlockBuffer (new (std::nothrow) float[numSamples]);
+    return BlockBuffer (new (std::nothrow) float[numSamples]());
 }
 } // namespace zentrove

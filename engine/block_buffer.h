@@ -9,6 +9,7 @@ namespace zentrove
 using BlockBuffer = std::unique_ptr<float[]>;
 
 // Null instead of an exception when the memory cannot be had, so that the caller can fall
-// silent. The contents are undefined unless zeroed is asked for.
-BlockBuffer allocateBlockBuffer (std::size_t numSamples, bool zeroed = false);
+// silent. Zero-filled, so that every page of it is in place before the audio thread first
+// writes it.
+BlockBuffer allocateBlockBuffer (std::size_t numSamples);
 } // namespace zentrove

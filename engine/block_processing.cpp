@@ -5,15 +5,7 @@
 
 namespace
 {
-int truncated (const std::atomic<float>* value)
-{
-    return static_cast<int> (value->load());
-}
-
-float scaled (const std::atomic<float>* value, float factor)
-{
-    return value->load() * factor;
-}
+using Raw = zentrove::RawParameterValues;
 } // namespace
 
 void ZentroveTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -65,20 +57,23 @@ void ZentroveTemplateAudioProcessor::processPiece (juce::AudioBuffer<float>& buf
         std::copy (buffers (dryLeft), buffers (dryLeft) + numSamples, buffers (dryRight));
     }
 
-    const auto numerator = truncated (rawValues.timeNumerator);
-    const auto denominator = truncated (rawValues.timeDenominator);
-    const auto requestedBounces = truncated (rawValues.bounces);
-    const auto mode = truncated (rawValues.mode);
-    const auto fade = truncated (rawValues.fade);
-    const auto feedback = scaled (rawValues.feedback, 0.01f);
-    const auto damping = scaled (rawValues.damping, 0.01f);
-    const auto spreadAmount = scaled (rawValues.spread, 0.01f);
-    const auto frequency = rawValues.frequency->load();
-    const auto depth = scaled (rawValues.depth, 2.0000001e-05f);
-    const auto stereo = scaled (rawValues.stereo, 0.005f);
-    const auto input = scaled (rawValues.input, 0.01f);
-    const auto send = scaled (rawValues.send, 0.01f);
-    const auto wet = scaled (rawValues.returnLevel, 0.01f);
+    const auto truncated = [this] (Raw::Parameter parameter) { return static_cast<int> (rawValues.read (parameter)); };
+    const auto scaled = [this] (Raw::Parameter parameter, float factor) { return rawValues.read (parameter) * factor; };
+
+    const auto numerator = truncated (Raw::timeNumerator);
+    const auto denominator = truncated (Raw::timeDenominator);
+    const auto requestedBounces = truncated (Raw::bounces);
+    const auto mode = truncated (Raw::mode);
+    const auto fade = truncated (Raw::fade);
+    const auto feedback = scaled (Raw::feedback, 0.01f);
+    const auto damping = scaled (Raw::damping, 0.01f);
+    const auto spreadAmount = scaled (Raw::spread, 0.01f);
+    const auto frequency = rawValues.read (Raw::frequency);
+    const auto depth = scaled (Raw::depth, 2.0000001e-05f);
+    const auto stereo = scaled (Raw::stereo, 0.005f);
+    const auto input = scaled (Raw::input, 0.01f);
+    const auto send = scaled (Raw::send, 0.01f);
+    const auto wet = scaled (Raw::returnLevel, 0.01f);
 
     const auto bpm = publishHostTempo();
     const auto timeSeconds = (static_cast<float> (numerator) / static_cast<float> (denominator)) * (240.0f / bpm);
@@ -140,6 +135,10 @@ float ZentroveTemplateAudioProcessor::publishHostTempo()
         if (const auto position = host->getPosition())
             if (const auto hostBpm = position->getBpm())
                 bpm = static_cast<float> (*hostBpm);
+
+    // A tempo that is not a finite number in the precision it is used in counts as none.
+    if (! std::isfinite (bpm))
+        bpm = 120.0f;
 
     currentBpm.store (bpm);
     if (bpm < 1.0f)

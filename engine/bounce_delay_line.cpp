@@ -11,12 +11,19 @@ void BounceDelayLine::prepare (float* slice, int sliceLength, double rate)
     writePosition = 0;
     sampleRate = rate;
     maxDelaySamples = length - 2;
+    samplesWritten = 0;
 }
 
 void BounceDelayLine::clear()
 {
-    if (memory != nullptr)
-        std::fill (memory, memory + length, 0.0f);
+    samplesWritten = 0;
+}
+
+float BounceDelayLine::heardAt (int index) const
+{
+    // How many samples before the newest one this index was written: 0 for the newest.
+    const auto age = writePosition >= index ? writePosition - index : writePosition - index + length;
+    return age < samplesWritten ? memory[index] : 0.0f;
 }
 
 float BounceDelayLine::process (float input, float delaySeconds)
@@ -26,6 +33,8 @@ float BounceDelayLine::process (float input, float delaySeconds)
 
     // Written before the read, so a delay of one sample returns the previous input.
     memory[writePosition] = input;
+    if (samplesWritten < length)
+        ++samplesWritten;
 
     auto d = static_cast<double> (delaySeconds) * sampleRate;
     // Tested this way round so that a delay that is not a number also reads one sample back.
@@ -47,10 +56,10 @@ float BounceDelayLine::process (float input, float delaySeconds)
     const auto i0 = j - 1 < 0 ? j - 1 + length : j - 1;
     const auto i2 = j + 1 >= length ? j + 1 - length : j + 1;
     const auto i3 = j + 2 >= length ? j + 2 - length : j + 2;
-    const auto p0 = memory[i0];
-    const auto p1 = memory[j];
-    const auto p2 = memory[i2];
-    const auto p3 = memory[i3];
+    const auto p0 = heardAt (i0);
+    const auto p1 = heardAt (j);
+    const auto p2 = heardAt (i2);
+    const auto p3 = heardAt (i3);
 
     writePosition = writePosition + 1 >= length ? writePosition + 1 - length : writePosition + 1;
 

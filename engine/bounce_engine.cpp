@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zentrove
@@ -100,7 +101,7 @@ bool BounceEngine::prepare (float sampleRate)
 
     auto haveMemory = computeLineLengths (sampleRate, lineLengths, totalLineLength);
     for (auto& memory : delayMemory)
-        if (haveMemory && (memory = allocateBlockBuffer (static_cast<std::size_t> (totalLineLength), true)) == nullptr)
+        if (haveMemory && (memory = allocateDelayMemory (static_cast<std::size_t> (totalLineLength))) == nullptr)
             haveMemory = false;
 
     if (! haveMemory)
@@ -129,10 +130,6 @@ bool BounceEngine::prepare (float sampleRate)
 
 void BounceEngine::reset()
 {
-    for (auto& memory : delayMemory)
-        if (memory != nullptr)
-            std::fill (memory.get(), memory.get() + totalLineLength, 0.0f);
-
     for (int c = 0; c < kNumChains; ++c)
     {
         lastOutput[c] = 0.0f;
@@ -140,6 +137,7 @@ void BounceEngine::reset()
         for (int k = 0; k < kMaximumBounces; ++k)
         {
             lines[c][k].writePosition = 0;
+            lines[c][k].clear();
             chainOutput[c][k] = 0.0f;
             filters[c][k].reset();
         }
@@ -191,21 +189,31 @@ void BounceEngine::process (const float* sendLeft,
     if (inStereo)
         lfos[1].render (frequency, stereo, lfoOutputs[1].get(), numSamples);
 
-    runChain (0, sendLeft, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples);
+    auto finite = runChain (0, sendLeft, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples);
     if (inStereo)
     {
-        runChain (1, sendRight, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples);
+        finite = runChain (1, sendRight, n, mode, intervals, feedback, damping, fadeEveryBounce, depth, numSamples) && finite;
 
         for (int b = 0; b < n; ++b)
             placeInStereo (b, positions[static_cast<size_t> (b)].get(), numSamples);
     }
 
-    sumBounces (0, n, wetLeft, numSamples);
+    finite = sumBounces (0, n, wetLeft, numSamples) && finite;
     if (inStereo)
-        sumBounces (1, n, wetRight, numSamples);
+        finite = sumBounces (1, n, wetRight, numSamples) && finite;
+
+    // A value that overflowed in the chains would circulate in them for good: the block's
+    // echoes are dropped and the chains start again from silence.
+    if (! finite)
+    {
+        reset();
+        std::fill (wetLeft, wetLeft + numSamples, 0.0f);
+        if (inStereo)
+            std::fill (wetRight, wetRight + numSamples, 0.0f);
+    }
 }
 
-void BounceEngine::runChain (int channel,
+bool BounceEngine::runChain (int channel,
                              const float* send,
                              int bounceCount,
                              int mode,
@@ -221,6 +229,8 @@ void BounceEngine::runChain (int channel,
     auto& chainLines = lines[channel];
     const auto* modulation = lfoOutputs[static_cast<size_t> (channel)].get();
     auto& blockOutputs = bounceOutputs[static_cast<size_t> (channel)];
+    // Whether everything written into the lines was a finite number.
+    auto finite = true;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -232,8 +242,10 @@ void BounceEngine::runChain (int channel,
             float x;
             if (b == 0)
             {
-                // The first bounce takes the recirculated sample and never passes a filter.
-                x = feedback[i] * lastOutput[channel] + send[i];
+                // The first bounce takes the recirculated sample and never passes a filter. An
+                // input sample that is not a finite number enters as silence.
+                const auto input = std::isfinite (send[i]) ? send[i] : 0.0f;
+                x = feedback[i] * lastOutput[channel] + input;
             }
             else
             {
@@ -242,6 +254,7 @@ void BounceEngine::runChain (int channel,
                     v = v * feedback[i];
                 x = chainFilters[b].processFrame (v, damping[i]);
             }
+            finite = finite && std::isfinite (x);
 
             const auto interval = intervals[static_cast<size_t> (b)][i];
             const auto delaySeconds = (b % 2 == 0) ? interval + swing : interval - swing;
@@ -254,6 +267,8 @@ void BounceEngine::runChain (int channel,
         const auto last = outputs[bounceCount - 1];
         lastOutput[channel] = fadeEveryBounce ? last : chainFilters[0].processFrame (last, damping[i]);
     }
+
+    return finite && std::isfinite (lastOutput[channel]);
 }
 
 void BounceEngine::placeInStereo (int bounce, const float* position, int numSamples)
@@ -274,7 +289,7 @@ void BounceEngine::placeInStereo (int bounce, const float* position, int numSamp
     }
 }
 
-void BounceEngine::sumBounces (int channel, int bounceCount, float* wet, int numSamples) const
+bool BounceEngine::sumBounces (int channel, int bounceCount, float* wet, int numSamples) const
 {
     std::fill (wet, wet + numSamples, 0.0f);
 
@@ -284,5 +299,11 @@ void BounceEngine::sumBounces (int channel, int bounceCount, float* wet, int num
         for (int i = 0; i < numSamples; ++i)
             wet[i] = wet[i] + bounce[i];
     }
+
+    // A sum holding a value that is not a finite number is not one either.
+    auto finite = true;
+    for (int i = 0; i < numSamples; ++i)
+        finite = finite && std::isfinite (wet[i]);
+    return finite;
 }
 } // namespace zentrove

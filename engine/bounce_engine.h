@@ -3,6 +3,7 @@
 #include "engine/block_buffer.h"
 #include "engine/bounce_delay_line.h"
 #include "engine/damping_filter.h"
+#include "engine/delay_memory.h"
 #include "engine/table_lfo.h"
 
 #include <array>
@@ -34,7 +35,9 @@ public:
     void clearBounce (int bounce, int mode);
 
     // Stereo exactly when both sendRight and wetRight are given. mode: 0 Up, otherwise Down;
-    // fade: 0 Bounce, otherwise Round.
+    // fade: 0 Bounce, otherwise Round. A send sample that is not a finite number enters as
+    // silence; when the chains produce one anyway, the block's wet signal is silent and the
+    // engine starts again from a reset.
     void process (const float* sendLeft,
                   const float* sendRight,
                   int bounceCount,
@@ -59,7 +62,8 @@ public:
     const BounceDelayLine& getLine (int channel, int line) const;
 
 private:
-    void runChain (int channel,
+    // False when anything written into the chain's lines or recirculated was not a finite number.
+    bool runChain (int channel,
                    const float* send,
                    int bounceCount,
                    int mode,
@@ -70,14 +74,15 @@ private:
                    const float* depth,
                    int numSamples);
     void placeInStereo (int bounce, const float* position, int numSamples);
-    void sumBounces (int channel, int bounceCount, float* wet, int numSamples) const;
+    // False when the sum is not finite somewhere.
+    bool sumBounces (int channel, int bounceCount, float* wet, int numSamples) const;
     void releaseBlockBuffers();
     void releaseDelayMemories();
 
     float chainOutput[kNumChains][kMaximumBounces] {};
     std::array<BounceBlockBuffers, kNumChains> bounceOutputs;
     float lastOutput[kNumChains] {};
-    std::array<BlockBuffer, kNumChains> delayMemory;
+    std::array<DelayMemory, kNumChains> delayMemory;
     int totalLineLength = 0;
     std::array<int, kMaximumBounces> lineLengths {};
     BounceDelayLine lines[kNumChains][kMaximumBounces];

@@ -34,7 +34,10 @@ void ParameterSmoother::render (float target, float* output, int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
     {
-        current = current + (target - current) * coefficient;
+        const auto next = current + (target - current) * coefficient;
+        // Close to the target the step rounds away in single precision: arrive instead of
+        // stopping short of it for good.
+        current = next == current ? target : next;
         output[i] = current;
     }
 }

@@ -2,29 +2,48 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 namespace zentrove
 {
 // The parameters' atomic raw values in real units, looked up once by ID so that the audio
-// thread never searches for a parameter by name.
-struct RawParameterValues
+// thread never searches for a parameter by name. A raw value that is not a finite number is
+// not taken: the read gives the last finite value instead, or the default before any.
+class RawParameterValues
 {
+public:
+    enum Parameter
+    {
+        bounces,
+        timeNumerator,
+        timeDenominator,
+        mode,
+        fade,
+        feedback,
+        damping,
+        spread,
+        frequency,
+        depth,
+        stereo,
+        input,
+        send,
+        returnLevel,
+        numParameters
+    };
+
     static RawParameterValues lookUp (const juce::AudioProcessorValueTreeState& tree);
 
-    const std::atomic<float>* bounces = nullptr;
-    const std::atomic<float>* timeNumerator = nullptr;
-    const std::atomic<float>* timeDenominator = nullptr;
-    const std::atomic<float>* mode = nullptr;
-    const std::atomic<float>* fade = nullptr;
-    const std::atomic<float>* feedback = nullptr;
-    const std::atomic<float>* damping = nullptr;
-    const std::atomic<float>* spread = nullptr;
-    const std::atomic<float>* frequency = nullptr;
-    const std::atomic<float>* depth = nullptr;
-    const std::atomic<float>* stereo = nullptr;
-    const std::atomic<float>* input = nullptr;
-    const std::atomic<float>* send = nullptr;
-    const std::atomic<float>* returnLevel = nullptr;
+    // Called on the audio thread.
+    float read (Parameter parameter);
+
+private:
+    struct Entry
+    {
+        const std::atomic<float>* value = nullptr;
+        float lastFinite = 0.0f;
+    };
+
+    std::array<Entry, numParameters> entries;
 };
 } // namespace zentrove

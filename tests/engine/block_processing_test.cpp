@@ -277,6 +277,59 @@ TEST (BlockProcessing, PreparationWithoutResetGlidesFromZeroAndResetStartsAtTheT
     }
 }
 
+// A host that prepares without resetting, as JUCE's VST3 client lets a DAW do, starts every
+// smoother from zero. Once the glides are over the echoes land where the harmonic law puts
+// them and the dry signal passes untouched; so too after Time changes.
+TEST (BlockProcessing, WithoutAResetTheGlidesArriveAtTheirTargets)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto seconds = [] (double duration) { return static_cast<int> (duration * sampleRate); };
+
+    for (const auto numerator : { 8, 3 })
+    {
+        SCOPED_TRACE (numerator);
+        ZentroveTemplateAudioProcessor processor;
+        // Every bounce sounds once and nothing recirculates, so one round shows every landing.
+        setParameter (processor, "Fade", 1.0f);
+        setParameter (processor, "Feedback", 0.0f);
+        prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
+
+        juce::AudioBuffer<float> silence (2, seconds (6.0));
+        silence.clear();
+        render (processor, silence, blockSize);
+        if (numerator != 8)
+        {
+            setParameter (processor, "TimeNumerator", static_cast<float> (numerator));
+            silence.clear();
+            render (processor, silence, blockSize);
+        }
+
+        const auto landings = landingsInSinglePrecision (12, static_cast<float> (numerator) / 8.0f * 2.0f, sampleRate);
+        auto echoes = impulse (processor, static_cast<int> (landings.back()) + 100);
+        render (processor, echoes, blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            for (size_t b = 0; b < landings.size(); ++b)
+                EXPECT_NEAR (echoCentre (echoes, channel, landings[b], 30), landings[b], 0.01) << "channel " << channel << " bounce " << b;
+
+        // Input 100 % and Return 0: what comes in goes out.
+        setParameter (processor, "Return", 0.0f);
+        silence.clear();
+        render (processor, silence, blockSize);
+
+        juce::AudioBuffer<float> noise (2, seconds (0.5));
+        juce::Random random (9);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (channel, i, random.nextFloat() - 0.5f);
+        auto output = noise;
+        render (processor, output, blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (channel, i), noise.getSample (channel, i)) << "channel " << channel << " sample " << i;
+    }
+}
+
 TEST (BlockProcessing, ABlockLongerThanPreparedGoesThroughInPreparedPieces)
 {
     // Noise through a processor prepared for 64 samples, in host blocks of the given sizes.
@@ -323,6 +376,40 @@ struct TempoCase
     double hostBpm;
     float published;
 };
+
+// At Feedback 100 % a round loses nothing, and the interpolation of the modulated delays
+// adds nothing either: long after the input stopped the echoes are no louder than they were.
+TEST (BlockProcessing, AtFullFeedbackTheTailStaysBounded)
+{
+    for (const auto fade : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (fade);
+        ZentroveTemplateAudioProcessor processor;
+        setParameter (processor, "Feedback", 100.0f);
+        setParameter (processor, "Fade", fade);
+        setParameter (processor, "Depth", 100.0f);
+        setParameter (processor, "Spread", 100.0f);
+        setParameter (processor, "Stereo", 50.0f);
+        setParameter (processor, "TimeNumerator", 1.0f);
+        prepare (processor, Layout::stereoToStereo, 48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 48000 * 20);
+        buffer.clear();
+        juce::Random random (13);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 48000; ++i)
+                buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+        render (processor, buffer, 512);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto early = buffer.getRMSLevel (channel, 48000, 48000 * 2);
+            const auto late = buffer.getRMSLevel (channel, 48000 * 18, 48000 * 2);
+            EXPECT_GT (late, 0.01f);
+            EXPECT_LE (late, early);
+        }
+    }
+}
 
 TEST (BlockProcessing, DenormalsAreFlushedDuringTheCallAndRestoredAfterIt)
 {

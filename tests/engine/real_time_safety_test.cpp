@@ -3,9 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+        #define VEILCAST_SANITIZED 1
+    #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    #define VEILCAST_SANITIZED 1
+#endif
 
 namespace
 {
@@ -114,6 +125,69 @@ TEST (RealTimeSafety, ProcessingTouchesNoHeapThroughAParameterSweep)
 
         EXPECT_EQ (heapOperations, 0u);
         EXPECT_EQ (processor.currentBpm.load(), static_cast<float> (sweep().back().bpm));
+    }
+}
+
+// The audio thread's stack is the host's: put some of it in place, as a host's audio thread
+// that has run before has it, so that only the plug-in's own memory is counted.
+void touchStack()
+{
+    volatile char stack[256 * 1024];
+    for (size_t i = 0; i < sizeof (stack); i += 512)
+        stack[i] = 0;
+}
+
+long pageFaultsOfThisThread()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Preparation puts every page the signal path will touch in place: seconds of processing at
+// the largest setting, through a growing bounce count and a reset, fault on none of them.
+TEST (RealTimeSafety, ProcessingAfterPreparationTakesNoPageFault)
+{
+#if VEILCAST_SANITIZED
+    GTEST_SKIP() << "the sanitizers' run-time maps its own shadow memory and type caches as it goes";
+#endif
+    for (const auto sampleRate : { 48000.0, 192000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        constexpr int blockSize = 512;
+        ZentroveTemplateAudioProcessor processor;
+        TempoPlayHead playHead (120.0);
+        processor.setPlayHead (&playHead);
+        setParameter (processor, "Bounces", 1.0f);
+        setParameter (processor, "Depth", 100.0f);
+        setParameter (processor, "Damping", -60.0f);
+        setParameter (processor, "Spread", 100.0f);
+        setParameter (processor, "Stereo", 50.0f);
+
+        juce::AudioBuffer<float> noise (2, blockSize);
+        juce::Random random (3);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                noise.setSample (channel, i, random.nextFloat() - 0.5f);
+        auto buffer = noise;
+        juce::MidiBuffer midi;
+        const auto numBlocks = static_cast<int> (3.0 * sampleRate) / blockSize;
+
+        prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
+        touchStack();
+        const auto before = pageFaultsOfThisThread();
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            if (block == 10)
+                setParameter (processor, "Bounces", 32.0f);
+            if (block == numBlocks / 2)
+                processor.reset();
+
+            buffer.makeCopyOf (noise, true);
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (pageFaultsOfThisThread() - before, 0);
+        EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
     }
 }
 

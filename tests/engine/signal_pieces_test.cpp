@@ -4,7 +4,9 @@
 #include "engine/table_lfo.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -139,6 +141,53 @@ TEST (ParameterSmoother, GlidesFromCurrentUnlessAJumpIsArmed)
         EXPECT_EQ (value, -2.0f);
 }
 
+struct ArrivalCase
+{
+    float samplesPerCycle;
+    float from;
+    float target;
+};
+
+// Short of the target the step of a one-pole rounds away in single precision; the smoother
+// then takes the target, and until then moves exactly as the plain one-pole does.
+TEST (ParameterSmoother, ArrivesAtTheTargetWhereTheStepRoundsAway)
+{
+    const ArrivalCase cases[] = {
+        { 48000.0f, 0.0f, 0.6445f },        // a bounce interval gliding up at 1 Hz
+        { 48000.0f * 0.25f, 0.0f, 1.0f },   // Input 100 % gliding up at 4 Hz
+        { 192000.0f, 0.6445f, 0.0537f },    // an interval gliding down at 1 Hz
+        { 44100.0f * 0.25f, 1.0f, -0.6f },  // Damping gliding through zero
+    };
+
+    for (const auto& example : cases)
+    {
+        SCOPED_TRACE (example.target);
+        ParameterSmoother smoother;
+        smoother.prepare (example.samplesPerCycle);
+        smoother.current = example.from;
+
+        std::vector<float> output (static_cast<size_t> (example.samplesPerCycle * 8.0f));
+        smoother.render (example.target, output.data(), static_cast<int> (output.size()));
+
+        auto plain = example.from;
+        size_t arrival = 0;
+        while (arrival < output.size() && output[arrival] != example.target)
+        {
+            plain = plain + (example.target - plain) * smoother.coefficient;
+            ASSERT_EQ (output[arrival], plain) << "at sample " << arrival;
+            ++arrival;
+        }
+
+        ASSERT_LT (arrival, output.size()) << "never arrived";
+        // The plain step would have stayed where it was, short of the target.
+        EXPECT_EQ (plain + (example.target - plain) * smoother.coefficient, plain);
+        EXPECT_NE (plain, example.target);
+        for (auto i = arrival; i < output.size(); ++i)
+            ASSERT_EQ (output[i], example.target) << "at sample " << i;
+        EXPECT_EQ (smoother.current, example.target);
+    }
+}
+
 // --- Delay line ---------------------------------------------------------------------------------
 
 class DelayLineTest : public ::testing::Test
@@ -204,6 +253,76 @@ TEST_F (DelayLineTest, FractionalDelaysFollowACubicThroughTheNeighbours)
         output = line.process (static_cast<float> (i), 0.01025f);
 
     EXPECT_NEAR (output, 99.0f - 10.25f, 1.0e-4f);
+}
+
+// The line as plainly written: a ring that clearing fills with zeros.
+struct ZeroFilledLine
+{
+    std::vector<float> memory;
+    int writePosition = 0;
+    double sampleRate = 0.0;
+
+    float process (float input, float delaySeconds)
+    {
+        const auto length = static_cast<int> (memory.size());
+        const auto at = [this, length] (int index)
+        {
+            return memory[static_cast<size_t> (index < 0 ? index + length : (index >= length ? index - length : index))];
+        };
+
+        memory[static_cast<size_t> (writePosition)] = input;
+        auto d = static_cast<double> (delaySeconds) * sampleRate;
+        d = d >= 1.0 ? std::min (d, static_cast<double> (length - 2)) : 1.0;
+        auto r = writePosition - d;
+        if (r < 0.0)
+            r += length;
+        auto j = static_cast<int> (r);
+        const auto t = static_cast<float> (r - j);
+        if (j >= length)
+            j -= length;
+
+        const auto p0 = at (j - 1);
+        const auto p1 = at (j);
+        const auto p2 = at (j + 1);
+        const auto p3 = at (j + 2);
+        writePosition = writePosition + 1 >= length ? 0 : writePosition + 1;
+
+        const auto c3 = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
+        const auto c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
+        const auto c1 = 0.5f * (p2 - p0);
+        return ((c3 * t + c2) * t + c1) * t + p1;
+    }
+};
+
+// Clearing forgets what the ring holds without touching it: every read gives what a ring
+// filled with zeros gives, bit for bit, across clears, restarts and wraps, while the memory
+// still holds loud, stale values that must never be heard.
+TEST_F (DelayLineTest, ClearingSilencesTheRingWithoutTouchingIt)
+{
+    constexpr int length = 37;
+    memory.assign (static_cast<size_t> (length), 1.0e30f);
+    // A power of two, so that whole delays in seconds are whole in samples too.
+    constexpr double rate = 1024.0;
+    line.prepare (memory.data(), length, rate);
+    ZeroFilledLine plain { std::vector<float> (static_cast<size_t> (length), 0.0f), 0, rate };
+
+    juce::Random random (42);
+    for (int i = 0; i < 4000; ++i)
+    {
+        if (i % 401 == 17 || i % 997 == 3 || i == 2000 || i == 2001)
+        {
+            line.clear();
+            std::fill (plain.memory.begin(), plain.memory.end(), 0.0f);
+            if (i % 2 == 0)
+                line.writePosition = plain.writePosition = 0; // as the engine's reset does
+        }
+
+        const auto input = random.nextFloat() * 2.0f - 1.0f;
+        // From below one sample to beyond the longest delay, whole and fractional.
+        const auto samples = (random.nextFloat() * 1.3f - 0.1f) * static_cast<float> (length);
+        const auto seconds = (i % 3 == 0 ? std::floor (samples) : samples) / static_cast<float> (rate);
+        ASSERT_EQ (line.process (input, seconds), plain.process (input, seconds)) << "at sample " << i;
+    }
 }
 
 TEST_F (DelayLineTest, AReadPositionRoundingUpToTheLengthWrapsToTheStart)

@@ -34,6 +34,37 @@ inline std::vector<double> landingSamples (const std::vector<double>& gaps, doub
     return arrivals;
 }
 
+// The landing of each of n bounces in mode Down, in samples after the input, from the gaps
+// as the signal path computes them in single precision.
+inline std::vector<double> landingsInSinglePrecision (int bounceCount, float timeSeconds, double sampleRate)
+{
+    auto sum = 0.0f;
+    for (int i = 0; i < bounceCount; ++i)
+        sum += 1.0f / static_cast<float> (i + 1);
+
+    const auto unit = (1.0f / sum) * timeSeconds;
+    std::vector<double> landings;
+    auto landing = 0.0;
+    for (int b = 0; b < bounceCount; ++b)
+        landings.push_back (landing += static_cast<double> (unit / static_cast<float> (b + 1)) * sampleRate);
+    return landings;
+}
+
+// Where an echo's energy is centred: for the interpolated echo of an impulse, its delay.
+inline double echoCentre (const juce::AudioBuffer<float>& buffer, int channel, double around, int halfWidth)
+{
+    auto weighted = 0.0;
+    auto sum = 0.0;
+    const auto middle = static_cast<int> (std::lround (around));
+    for (auto i = middle - halfWidth; i <= middle + halfWidth; ++i)
+    {
+        const auto sample = static_cast<double> (buffer.getSample (channel, i));
+        weighted += sample * i;
+        sum += sample;
+    }
+    return weighted / sum;
+}
+
 // An echo's level (the sum of the samples around it, which interpolation keeps) and the
 // sample where its largest magnitude lies.
 struct Echo
