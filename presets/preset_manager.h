@@ -23,6 +23,8 @@ public:
     static void showAlertForPreset (const juce::String& presetName);
 
     void setPresetPath (const juce::String& path);
+    // The current preset's path as it was set: unexpanded until the first load, save or restore.
+    juce::String getPresetPath() const;
     juce::String getPresetName() const;
 
     void loadNextPreset();
@@ -33,7 +35,6 @@ public:
     void setStateXml (const juce::XmlElement* state);
 
 private:
-    juce::String getPresetPath() const;
     void loadNeighbouringPreset (int step);
 
     // The parameter tree with every parameter's current value, as a preset or host state holds it.
