@@ -26,6 +26,8 @@ Zentrove_Editor::Zentrove_Editor (ZentroveTemplateAudioProcessor& processor, Zen
       audioProcessor (processor),
       editorInfo (info),
       canvas (valueTreeState, kParameter_Bounces, kParameter_Mode, kParameter_Mode),
+      // Adds its five buttons to the panel, as the panel's first children.
+      presetController (*this, processor.getPresetManager(), editorInfo.baseWidth),
       modeSwitch (valueTreeState, kParameter_Mode),
       fadeSwitch (valueTreeState, kParameter_Fade),
       timeKnob (valueTreeState, kParameter_TimeN, kParameter_TimeD),

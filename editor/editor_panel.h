@@ -7,6 +7,7 @@
 #include "editor/label.h"
 #include "editor/ratio_knob.h"
 #include "editor/shape_button.h"
+#include "presets/preset_controller.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +20,7 @@ namespace zentrove
 class PreferenceManager;
 
 // The panel that fills the window: every control, its labels, the canvas, the title, the
-// scale buttons and the tempo display, laid out once in base units; the window scales it as a
+// preset bar, the scale buttons and the tempo display, laid out once in base units; the window scales it as a
 // whole. The controls bind themselves to their parameters; the panel only places them.
 class Zentrove_Editor : public juce::Component,
                         public juce::Button::Listener,
@@ -51,6 +52,7 @@ private:
     Zentrove_ShapeButton scaleDownButton;
     Zentrove_ShapeButton scaleUpButton;
     juce::Label titleLabel;
+    PresetController presetController;
     Zentrove_DotSwitch modeSwitch;
     Zentrove_DotSwitch fadeSwitch;
     Zentrove_RatioKnob timeKnob;
