@@ -23,7 +23,8 @@ public:
     static void showAlertForPreset (const juce::String& presetName);
 
     void setPresetPath (const juce::String& path);
-    // The current preset's path as it was set: unexpanded until the first load, save or restore.
+    // The current preset's path exactly as it was set (the default's begins with an unexpanded
+    // "~/"); juce::File turns it into a full path.
     juce::String getPresetPath() const;
     juce::String getPresetName() const;
 

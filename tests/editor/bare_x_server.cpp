@@ -6,13 +6,30 @@
 // WM_STATE) without checking that their atoms exist, which they do only once a window manager
 // has made them. On a bare X server such as the Xvfb the tests run on, Xlib then ends the
 // process. So the atoms are made before the first test opens a window.
+//
+// The test processes also share that server, and JUCE looks at windows it did not make: the
+// one holding the keyboard focus, say, which a dialog in another test may have taken and that
+// test may close in the same moment. Outside a standalone application JUCE leaves X errors to
+// Xlib's default handler, which ends the process; a window that is already gone is ignored here,
+// as JUCE's own handler would.
 namespace
 {
+XErrorHandler defaultErrorHandler = nullptr;
+
+int ignoreWindowsAlreadyGone (Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+
+    return defaultErrorHandler (display, error);
+}
+
 class WindowManagerAtoms : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
+        defaultErrorHandler = XSetErrorHandler (ignoreWindowsAlreadyGone);
         display = XOpenDisplay (nullptr);
 
         if (display == nullptr)

@@ -70,6 +70,31 @@ void MouseDriver::click (juce::Point<float> position, juce::ModifierKeys keys)
     release();
 }
 
+void MouseDriver::rightClick (juce::Point<float> position, juce::ModifierKeys keys)
+{
+    send (position, keys, separateClicks);
+    send (position, keys.withFlags (juce::ModifierKeys::rightButtonModifier), nextEvent);
+    send (position, keys, nextEvent);
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+void MouseDriver::clickInItsWindow (juce::Component& target)
+{
+    auto* peer = target.getPeer();
+
+    if (peer == nullptr)
+    {
+        ADD_FAILURE() << "the component has no window to receive mouse events";
+        return;
+    }
+
+    const auto position = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
+    sendTo (*peer, position, {}, separateClicks);
+    sendTo (*peer, position, juce::ModifierKeys::leftButtonModifier, nextEvent);
+    sendTo (*peer, position, {}, nextEvent);
+    juce::ModifierKeys::currentModifiers = {};
+}
+
 void MouseDriver::send (juce::Point<float> position, juce::ModifierKeys modifiers, juce::int64 millisecondsSincePrevious)
 {
     auto* peer = component.getPeer();
@@ -80,17 +105,23 @@ void MouseDriver::send (juce::Point<float> position, juce::ModifierKeys modifier
         return;
     }
 
-    eventTime += millisecondsSincePrevious;
     lastPosition = position;
+    sendTo (*peer, position, modifiers, millisecondsSincePrevious);
+}
+
+void MouseDriver::sendTo (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys modifiers,
+                          juce::int64 millisecondsSincePrevious)
+{
+    eventTime += millisecondsSincePrevious;
 
     // JUCE takes the keys from here and only the buttons from the event, as the window
     // system's own events have it.
     juce::ModifierKeys::currentModifiers = modifiers;
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                            position,
-                            modifiers,
-                            juce::MouseInputSource::defaultPressure,
-                            juce::MouseInputSource::defaultOrientation,
-                            eventTime);
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                           position,
+                           modifiers,
+                           juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation,
+                           eventTime);
 }
 } // namespace veilcast::testing

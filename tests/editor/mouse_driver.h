@@ -25,9 +25,16 @@ public:
     void release();
 
     void click (juce::Point<float> position, juce::ModifierKeys keys = {});
+    void rightClick (juce::Point<float> position, juce::ModifierKeys keys = {});
+
+    // Clicks the middle of a component that already lives in a window of its own making, such as
+    // a dialog that JUCE opened.
+    static void clickInItsWindow (juce::Component& target);
 
 private:
     void send (juce::Point<float> position, juce::ModifierKeys modifiers, juce::int64 millisecondsSincePrevious);
+    static void sendTo (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys modifiers,
+                        juce::int64 millisecondsSincePrevious);
 
     juce::Component& component;
     juce::Point<float> lastPosition;
