@@ -154,8 +154,9 @@ TEST (HostedWindowLife, OpensAndClosesManyTimesWhileTheHostAutomatesRestoresAndP
 
         for (int opening = 0; opening < 30; ++opening)
         {
-            const HostWindow window (*instance);
+            HostWindow window (*instance);
             ASSERT_NE (window.editor, nullptr);
+            window.show();
             runMessageLoopFor (opening % 3 == 0 ? 0 : 20);
         }
     }
@@ -166,7 +167,8 @@ TEST (HostedWindowLife, OpensAndClosesManyTimesWhileTheHostAutomatesRestoresAndP
 
     // Afterwards the window still opens and shows what the plug-in holds.
     restore (*instance, states.defaults);
-    const HostWindow window (*instance);
+    HostWindow window (*instance);
+    window.show();
     runMessageLoopFor (500);
     const auto capture = captureWindow (*window.editor);
     ASSERT_TRUE (capture.pixels.isValid());
@@ -185,8 +187,9 @@ TEST (HostedWindowLife, AHostStateRestoredWhileTheWindowIsOpenRedrawsEveryContro
     const TwoStates states (*instance);
     const ReferenceTexts references;
 
-    const HostWindow window (*instance);
+    HostWindow window (*instance);
     ASSERT_NE (window.editor, nullptr);
+    window.show();
     runMessageLoopFor (500);
     const auto before = captureWindow (*window.editor);
     ASSERT_TRUE (before.pixels.isValid());

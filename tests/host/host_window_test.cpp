@@ -44,6 +44,7 @@ TEST_P (HostedWindow, ShowsEveryPartInItsPlaceAtTheStoredScale)
 
     HostWindow window (*instance);
     ASSERT_NE (window.editor, nullptr);
+    window.show();
 
     const ReferenceTexts references;
     const auto expected = references.window (example.scale, "Veilcast 2.0.3", "Default", "128.50 BPM");

@@ -41,6 +41,11 @@ HostWindow::HostWindow (juce::AudioPluginInstance& instance)
 
     editor->setTopLeftPosition (20, 20);
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+}
+
+void HostWindow::show()
+{
+    // Showing it attaches the plug-in's view.
     editor->setVisible (true);
 }
 

@@ -28,12 +28,15 @@ private:
     const juce::File folder;
 };
 
-// The host's window with the plug-in's view in it, on the screen as a top-level window.
+// The host's window for the plug-in's view, a top-level window of the screen, shown (and the
+// view attached) by show().
 class HostWindow
 {
 public:
     explicit HostWindow (juce::AudioPluginInstance& instance);
     ~HostWindow();
+
+    void show();
 
     HostWindow (const HostWindow&) = delete;
     HostWindow& operator= (const HostWindow&) = delete;

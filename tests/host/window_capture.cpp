@@ -77,7 +77,6 @@ WindowCapture captureWindow (juce::Component& topLevel)
     capture.pixels = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
 
     for (int y = 0; y < height; ++y)
-    {
         for (int x = 0; x < width; ++x)
         {
             const auto pixel = XGetPixel (image, x, y);
@@ -85,7 +84,6 @@ WindowCapture captureWindow (juce::Component& topLevel)
                                                            channel (pixel, image->green_mask),
                                                            channel (pixel, image->blue_mask)));
         }
-    }
 
     XDestroyImage (image);
     return capture;

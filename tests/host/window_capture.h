@@ -16,6 +16,7 @@ struct WindowCapture
     std::vector<juce::Rectangle<int>> windowSizes;
 };
 
+// What the X server shows of the window now: it must be on the screen and not covered.
 WindowCapture captureWindow (juce::Component& topLevel);
 
 // Keeps the image as renders/<name>.png next to the editor tests' renders.

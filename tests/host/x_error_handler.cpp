@@ -2,24 +2,28 @@
 
 #include <X11/Xlib.h>
 
-// Two copies of JUCE share this process, the host's and the plug-in's, and each swaps Xlib's
-// process-wide error handler in and out as its windowing starts and stops, restoring what it
-// found. When the plug-in's copy started first and stops first, Xlib's default handler is back,
-// and it ends the process at the first harmless error of the embedding protocol (a window
-// unmapped after its owner destroyed it), which JUCE's own handler, like a desktop host's,
-// ignores. So the tests keep an ignoring handler underneath both.
+// JUCE installs its own X error handler, which ignores every error, only in a standalone
+// application; this host is a test program, so Xlib's default handler would end it. Closing
+// the plug-in's window, the host destroys the window it embeds the plug-in's in, and the
+// plug-in's JUCE may still draw into its own window, gone with it, in the same moment: an
+// error a desktop host ignores, and so is it here. Every other error still ends the process.
 namespace
 {
-int ignoreError (Display*, XErrorEvent*)
+XErrorHandler previousErrorHandler = nullptr;
+
+int ignoreDrawingIntoWindowsGone (Display* display, XErrorEvent* error)
 {
-    return 0;
+    if (error->error_code == BadDrawable)
+        return 0;
+
+    return previousErrorHandler != nullptr ? previousErrorHandler (display, error) : 0;
 }
 
-class IgnoredXErrors : public ::testing::Environment
+class DrawingIntoWindowsGone : public ::testing::Environment
 {
 public:
-    void SetUp() override { XSetErrorHandler (ignoreError); }
+    void SetUp() override { previousErrorHandler = XSetErrorHandler (ignoreDrawingIntoWindowsGone); }
 };
 
-[[maybe_unused]] const auto* const ignoredXErrors = ::testing::AddGlobalTestEnvironment (new IgnoredXErrors);
+[[maybe_unused]] const auto* const drawingIntoWindowsGone = ::testing::AddGlobalTestEnvironment (new DrawingIntoWindowsGone);
 } // namespace
