@@ -20,12 +20,7 @@ juce::Image drawnWith (const juce::Font& font, int width, int height, const std:
         draw (g);
     }
 
-    const juce::File folder (VEILCAST_RENDER_DIRECTORY);
-    folder.createDirectory();
-    auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
+    veilcast::testing::keepImage (image, name);
     return image;
 }
 

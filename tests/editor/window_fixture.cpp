@@ -1,7 +1,5 @@
 #include "tests/editor/window_fixture.h"
 
-#include "tests/editor/message_loop.h"
-
 namespace veilcast::testing
 {
 WindowTest::Editor WindowTest::openEditor()
@@ -61,20 +59,5 @@ zentrove::Zentrove_Editor& panelOf (juce::AudioProcessorEditor& editor)
         throw std::logic_error ("the window's first child is not its panel");
 
     return *panel;
-}
-
-bool runMessageLoopUntil (const std::function<bool()>& condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        runMessageLoopFor (5);
-    }
-
-    return true;
 }
 } // namespace veilcast::testing

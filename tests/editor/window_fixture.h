@@ -35,8 +35,4 @@ protected:
 
 // The panel inside a window.
 zentrove::Zentrove_Editor& panelOf (juce::AudioProcessorEditor& editor);
-
-// Delivers posted messages until the condition holds or two seconds have passed; answers the
-// condition.
-bool runMessageLoopUntil (const std::function<bool()>& condition);
 } // namespace veilcast::testing

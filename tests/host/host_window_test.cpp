@@ -1,4 +1,5 @@
 #include "tests/editor/message_loop.h"
+#include "tests/editor/render.h"
 #include "tests/host/hosted_plugin.h"
 #include "tests/host/hosted_window.h"
 #include "tests/host/window_capture.h"
@@ -10,6 +11,7 @@
 namespace
 {
 using namespace veilcast::host;
+using veilcast::testing::keepImage;
 using veilcast::testing::runMessageLoopFor;
 
 struct ScaleCase

@@ -89,17 +89,6 @@ WindowCapture captureWindow (juce::Component& topLevel)
     return capture;
 }
 
-void keepImage (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (VEILCAST_RENDER_DIRECTORY);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 float differingInkShare (const juce::Image& first, const juce::Image& second, juce::Rectangle<int> area, juce::Colour background)
 {
     constexpr int tolerance = 40;

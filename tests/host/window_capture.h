@@ -19,9 +19,6 @@ struct WindowCapture
 // What the X server shows of the window now: it must be on the screen and not covered.
 WindowCapture captureWindow (juce::Component& topLevel);
 
-// Keeps the image as renders/<name>.png next to the editor tests' renders.
-void keepImage (const juce::Image& image, const juce::String& name);
-
 // Of the pixels in the area that either image draws on (that differ from the background), the
 // share in which the two images differ by more than a little: 0 for the same text, near 1 for
 // another one.
