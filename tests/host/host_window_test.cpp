@@ -110,6 +110,18 @@ TEST_P (HostedWindow, ShowsEveryPartInItsPlaceAtTheStoredScale)
     EXPECT_TRUE (hasColour (image, 5.0f, 120.0f, scale, background));
     EXPECT_TRUE (hasColour (image, 258.0f, 200.0f, scale, background));
 
+    // The host may try to resize the window; the plug-in's view keeps its size.
+    window.editor->setSize (example.width + 200, example.height + 100);
+    runMessageLoopFor (200);
+    const auto afterResize = captureWindow (*window.editor);
+    ASSERT_GE (afterResize.windowSizes.size(), 2u);
+
+    for (size_t index = 1; index < afterResize.windowSizes.size(); ++index)
+    {
+        EXPECT_EQ (afterResize.windowSizes[index].getWidth(), example.width);
+        EXPECT_EQ (afterResize.windowSizes[index].getHeight(), example.height);
+    }
+
     window.editor.reset();
     instance->releaseResources();
     instance->setPlayHead (nullptr);
