@@ -4,16 +4,17 @@
 
 // JUCE installs its own X error handler, which ignores every error, only in a standalone
 // application; this host is a test program, so Xlib's default handler would end it. Closing
-// the plug-in's window, the host destroys the window it embeds the plug-in's in, and the
-// plug-in's JUCE may still draw into its own window, gone with it, in the same moment: an
-// error a desktop host ignores, and so is it here. Every other error still ends the process.
+// the plug-in's window right after opening it, the host destroys the window it embeds the
+// plug-in's in, and the plug-in's JUCE may in the same moment still draw into its own window,
+// gone with it, or free a graphics context of it: errors about resources already gone, which a
+// desktop host ignores, and so are they here. Every other error still ends the process.
 namespace
 {
 XErrorHandler previousErrorHandler = nullptr;
 
 int ignoreDrawingIntoWindowsGone (Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadDrawable)
+    if (error->error_code == BadDrawable || error->error_code == BadGC)
         return 0;
 
     return previousErrorHandler != nullptr ? previousErrorHandler (display, error) : 0;
