@@ -6,6 +6,10 @@ Zentrove_ShapeButton::Zentrove_ShapeButton()
     : juce::TextButton ("Shape")
 {
     setTriggeredOnMouseDown (true);
+    // JUCE's buttons take the keyboard focus, and then a Return presses them: these are for the
+    // mouse only, so a key typed in the window never scales it or opens a dialog.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     // Its creators always set their own colours.
     setColour (idleColourId, juce::Colours::white);
     setColour (pressedColourId, juce::Colours::grey);

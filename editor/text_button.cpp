@@ -9,6 +9,10 @@ Zentrove_TextButton::Zentrove_TextButton()
     : juce::TextButton ("Text")
 {
     setTriggeredOnMouseDown (true);
+    // JUCE's buttons take the keyboard focus, and then a Return presses them: these are for the
+    // mouse only, so a key typed in the window never scales it or opens a dialog.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     setColour (idleColourId, Colours::white);
     setColour (pressedColourId, Colours::grey);
 }

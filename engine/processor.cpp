@@ -1,6 +1,7 @@
 #include "engine/processor.h"
 
 #include "common/constants.h"
+#include "editor/plugin_editor.h"
 #include "engine/parameters.h"
 
 ZentroveTemplateAudioProcessor::ZentroveTemplateAudioProcessor()
@@ -67,7 +68,7 @@ bool ZentroveTemplateAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* ZentroveTemplateAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZentroveTemplateAudioProcessorEditor (*this);
 }
 
 bool ZentroveTemplateAudioProcessor::hasEditor() const

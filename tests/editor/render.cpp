@@ -38,6 +38,12 @@ juce::Image renderComponent (juce::Component& component, const juce::String& nam
         component.paintEntireComponent (g, true);
     }
 
+    keepImage (image, name);
+    return image;
+}
+
+void keepImage (const juce::Image& image, const juce::String& name)
+{
     const juce::File folder (VEILCAST_RENDER_DIRECTORY);
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
@@ -45,8 +51,6 @@ juce::Image renderComponent (juce::Component& component, const juce::String& nam
 
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat().writeImageToStream (image, stream);
-
-    return image;
 }
 
 bool isInk (const juce::Image& image, int x, int y, juce::Colour colour)

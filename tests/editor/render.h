@@ -7,6 +7,8 @@ namespace veilcast::testing
 // Paints the component with JUCE's software renderer into a transparent image of its size,
 // and keeps the image as renders/<name>.png in this test's build folder for people to look at.
 juce::Image renderComponent (juce::Component& component, const juce::String& name);
+// Keeps the image as renders/<name>.png.
+void keepImage (const juce::Image& image, const juce::String& name);
 
 // The pixel is mostly covered, in the given colour.
 bool isInk (const juce::Image& image, int x, int y, juce::Colour colour);

@@ -51,6 +51,40 @@ juce::AudioProcessorParameter& parameterAt (juce::AudioPluginInstance& instance,
     return *parameters.getUnchecked (index);
 }
 
+std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::MemoryBlock& hostState)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    const auto* element = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+
+    if (element == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (element->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+}
+
+juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginState)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    auto* element = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+
+    if (element == nullptr)
+    {
+        ADD_FAILURE() << "the host state holds no component state";
+        return {};
+    }
+
+    juce::MemoryBlock component;
+    juce::AudioProcessor::copyXmlToBinary (pluginState, component);
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+
+    juce::MemoryBlock rewritten;
+    juce::AudioProcessor::copyXmlToBinary (*xml, rewritten);
+    return rewritten;
+}
+
 FixedTempoPlayHead::FixedTempoPlayHead (std::optional<double> beatsPerMinute)
     : bpm (beatsPerMinute)
 {

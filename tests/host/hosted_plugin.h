@@ -20,6 +20,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate = 
 // The plug-in's parameter at a host index; fails the calling test when it is missing.
 juce::AudioProcessorParameter& parameterAt (juce::AudioPluginInstance& instance, int index);
 
+// The plug-in's own state XML inside a host state of JUCE's VST3 hosting (base64 text of the
+// component's state), null when there is none; and the host state with that XML replaced.
+std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::MemoryBlock& hostState);
+juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginState);
+
 // A transport that reports a fixed tempo, or none at all.
 class FixedTempoPlayHead : public juce::AudioPlayHead
 {
