@@ -8,5 +8,11 @@ if(VEILCAST_FUZZERS)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "The fuzz targets need clang (configure with CMAKE_CXX_COMPILER=clang++)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # The list goes in by a name that holds its hash, so that a changed list rebuilds (and misses
+    # ccache) what it applies to.
+    set(ignorelist "${PROJECT_SOURCE_DIR}/tests/fuzz/coverage_ignorelist.txt")
+    file(MD5 "${ignorelist}" ignorelist_hash)
+    set(hashed_ignorelist "${CMAKE_BINARY_DIR}/coverage-ignorelist-${ignorelist_hash}.txt")
+    configure_file("${ignorelist}" "${hashed_ignorelist}" COPYONLY)
+    add_compile_options(-fsanitize=fuzzer-no-link "-fsanitize-coverage-ignorelist=${hashed_ignorelist}")
 endif()
