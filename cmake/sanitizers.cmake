@@ -4,6 +4,15 @@ if(VEILCAST_SANITIZERS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer, so it is a build of its own.
+if(VEILCAST_THREAD_SANITIZER)
+    if(VEILCAST_SANITIZERS)
+        message(FATAL_ERROR "VEILCAST_THREAD_SANITIZER and VEILCAST_SANITIZERS need separate builds")
+    endif()
+    add_compile_options(-fsanitize=thread)
+    add_link_options(-fsanitize=thread)
+endif()
+
 if(VEILCAST_FUZZERS)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "The fuzz targets need clang (configure with CMAKE_CXX_COMPILER=clang++)")

@@ -77,7 +77,8 @@ TEST (ThreadHeapCounter, SeesEveryKindOfHeapCallAndIsTheAllocatorLoadedModulesUs
         kept (text.data());
     });
 
-    EXPECT_EQ (calls.allocations, 8u);
+    const auto alignedAllocations = ThreadHeapCounter::seesAlignedAllocations() ? 2u : 0u;
+    EXPECT_EQ (calls.allocations, 6u + alignedAllocations);
     EXPECT_EQ (calls.deallocations, 8u);
 
     std::atomic<bool> counterReady { false };

@@ -13,6 +13,14 @@
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     #define VEILCAST_SANITIZER_ALLOCATOR 1
 #endif
+#if defined(__has_feature)
+    #if __has_feature(thread_sanitizer)
+        #define VEILCAST_THREAD_SANITIZER 1
+    #endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+    #define VEILCAST_THREAD_SANITIZER 1
+#endif
 
 #if VEILCAST_SANITIZER_ALLOCATOR
     #include <sanitizer/allocator_interface.h>
@@ -163,5 +171,14 @@ std::size_t ThreadHeapCounter::allocations() const
 std::size_t ThreadHeapCounter::deallocations() const
 {
     return deallocationCount.load();
+}
+
+bool ThreadHeapCounter::seesAlignedAllocations()
+{
+#if VEILCAST_THREAD_SANITIZER
+    return false;
+#else
+    return true;
+#endif
 }
 } // namespace veilcast::host

@@ -20,5 +20,9 @@ public:
 
     std::size_t allocations() const;
     std::size_t deallocations() const;
+
+    // False under ThreadSanitizer: its allocator reports aligned allocations (aligned_alloc,
+    // posix_memalign, aligned operator new) to nobody, though it reports their release.
+    static bool seesAlignedAllocations();
 };
 } // namespace veilcast::host
