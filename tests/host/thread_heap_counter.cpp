@@ -5,20 +5,21 @@
 #include <cstdint>
 #include <cstdlib>
 
+// AddressSanitizer and ThreadSanitizer replace the allocator of the whole process.
 #if defined(__has_feature)
-    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    #if __has_feature(address_sanitizer)
         #define VEILCAST_SANITIZER_ALLOCATOR 1
     #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    #define VEILCAST_SANITIZER_ALLOCATOR 1
-#endif
-#if defined(__has_feature)
     #if __has_feature(thread_sanitizer)
+        #define VEILCAST_SANITIZER_ALLOCATOR 1
         #define VEILCAST_THREAD_SANITIZER 1
     #endif
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+    #define VEILCAST_SANITIZER_ALLOCATOR 1
+#endif
 #if defined(__SANITIZE_THREAD__)
+    #define VEILCAST_SANITIZER_ALLOCATOR 1
     #define VEILCAST_THREAD_SANITIZER 1
 #endif
 
