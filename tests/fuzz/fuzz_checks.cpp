@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_checks.h"
 
+#include "common/constants.h"
 #include "presets/preset_warning.h"
 
 #include <cmath>
@@ -10,8 +11,10 @@ namespace veilcast::fuzzing
 {
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 64;
+    // Far below any host's rate, so that clearing the delay memories (309 seconds of samples per
+    // chain) and rendering a few blocks cost little per input; the signal path takes any rate.
+    constexpr double sampleRate = 200.0;
+    constexpr int blockSize = 16;
 
     void require (bool condition, const char* what)
     {
@@ -38,12 +41,10 @@ namespace
                 require (std::isfinite (buffer.getSample (channel, sample)), "the processor renders finite samples");
     }
 
-    void checkStateRestores (ZentroveTemplateAudioProcessor& processor)
+    void checkStateRestores (ZentroveTemplateAudioProcessor& processor, ZentroveTemplateAudioProcessor& restored)
     {
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-
-        ZentroveTemplateAudioProcessor restored;
         restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
         require (restored.getPresetManager().getPresetName() == processor.getPresetManager().getPresetName(),
@@ -81,18 +82,39 @@ void initialiseFuzzing()
     zentrove::setPresetWarningHandler ([] (const juce::MessageBoxOptions&) {});
 }
 
-std::unique_ptr<ZentroveTemplateAudioProcessor> createPreparedProcessor()
+FuzzedProcessor::FuzzedProcessor()
+    : freshParameters (processor.getValueTreeState().copyState())
 {
-    auto processor = std::make_unique<ZentroveTemplateAudioProcessor>();
-    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+void FuzzedProcessor::makeFresh (ZentroveTemplateAudioProcessor& target) const
+{
+    // Directly rather than through a saved state, so that parsing is spent on the input alone.
+    target.getValueTreeState().replaceState (freshParameters.createCopy());
+    target.getPresetManager().setPresetPath (zentrove::kDefaultPresetPath);
+}
+
+ZentroveTemplateAudioProcessor& FuzzedProcessor::freshProcessor()
+{
+    makeFresh (processor);
+    processor.reset();
     return processor;
 }
 
-void checkProcessorStillWorks (ZentroveTemplateAudioProcessor& processor)
+void FuzzedProcessor::checkStillWorks()
 {
     checkRendersFiniteAudio (processor);
-    checkStateRestores (processor);
+    makeFresh (restored);
+    checkStateRestores (processor, restored);
+}
+
+FuzzedProcessor& fuzzedProcessor()
+{
+    // Never destroyed, like JUCE itself here: its destruction at exit would outlive JUCE's statics.
+    static auto* const fuzzed = new FuzzedProcessor();
+    return *fuzzed;
 }
 
 juce::File scratchFolder()

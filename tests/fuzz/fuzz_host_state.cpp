@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     veilcast::fuzzing::initialiseFuzzing();
+    veilcast::fuzzing::fuzzedProcessor();
     return 0;
 }
 
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (size > static_cast<std::size_t> (std::numeric_limits<int>::max()))
         return 0;
 
-    auto processor = veilcast::fuzzing::createPreparedProcessor();
-    processor->setStateInformation (data, static_cast<int> (size));
-    veilcast::fuzzing::checkProcessorStillWorks (*processor);
+    auto& fuzzed = veilcast::fuzzing::fuzzedProcessor();
+    fuzzed.freshProcessor().setStateInformation (data, static_cast<int> (size));
+    fuzzed.checkStillWorks();
     return 0;
 }

@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     veilcast::fuzzing::initialiseFuzzing();
     veilcast::fuzzing::scratchFolder().createDirectory();
+    veilcast::fuzzing::fuzzedProcessor();
     return 0;
 }
 
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (! file.replaceWithData (data, size))
         return 0;
 
-    auto processor = veilcast::fuzzing::createPreparedProcessor();
-    processor->getPresetManager().loadPreset (file);
-    veilcast::fuzzing::checkProcessorStillWorks (*processor);
+    auto& fuzzed = veilcast::fuzzing::fuzzedProcessor();
+    fuzzed.freshProcessor().getPresetManager().loadPreset (file);
+    fuzzed.checkStillWorks();
     return 0;
 }
