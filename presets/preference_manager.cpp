@@ -1,6 +1,7 @@
 #include "presets/preference_manager.h"
 
 #include "common/constants.h"
+#include "presets/number_text.h"
 
 namespace zentrove
 {
@@ -65,6 +66,9 @@ double PreferenceManager::getPreference (const juce::String& key, double default
     if (file == nullptr || ! file->isValidFile())
         return defaultValue;
 
-    return file->getDoubleValue (key, defaultValue);
+    if (! file->containsKey (key))
+        return defaultValue;
+
+    return withBoundedExponents (file->getValue (key)).getDoubleValue();
 }
 } // namespace zentrove

@@ -1,6 +1,7 @@
 #include "presets/preset_manager.h"
 
 #include "common/constants.h"
+#include "presets/number_text.h"
 #include "presets/preset_warning.h"
 #include "presets/xml_parsing.h"
 
@@ -41,6 +42,18 @@ namespace
 
         for (auto child : tree)
             removeRepeatedAttributes (child);
+    }
+
+    // Every value is read as a number by JUCE, whose reading of a long exponent is undefined.
+    void boundExponentsOfValues (juce::ValueTree& parameters)
+    {
+        for (auto element : parameters)
+        {
+            const auto value = element.getProperty (parameterValueAttribute);
+
+            if (value.isString())
+                element.setProperty (parameterValueAttribute, withBoundedExponents (value.toString()), nullptr);
+        }
     }
 
     // JUCE reads "nan" as a number and would pass it on to the parameter; such an element is
@@ -246,6 +259,7 @@ bool PresetManager::applyParameterXml (const juce::XmlElement& root)
 
     auto parameters = juce::ValueTree::fromXml (*parameterXml);
     removeRepeatedAttributes (parameters);
+    boundExponentsOfValues (parameters);
     removeNotANumberValues (parameters);
     removeRepeatedParameters (parameters, valueTreeState);
     addCurrentValuesOfUnnamedParameters (parameters, valueTreeState);
