@@ -30,22 +30,28 @@ inline double delayInSamples (float seconds, double sampleRate, double longestDe
     return d >= 1.0 ? (longestDelay < d ? longestDelay : d) : 1.0;
 }
 
+// The position a delay behind the write position in a ring of the given length, 0 to length.
+inline double ringPositionBehind (int writePosition, double delay, int length)
+{
+    const auto behind = writePosition - delay;
+    return behind < 0.0 ? behind + length : behind;
+}
+
+// An index moved by offset (-1 to 2) and wrapped into the ring. A read position a hair below 0
+// can round up to length itself when length is added, so index may be length too.
+inline int ringIndex (int index, int offset, int length)
+{
+    const auto moved = index + offset;
+    return moved < 0 ? moved + length : (moved >= length ? moved - length : moved);
+}
+
 // The read a delay behind the sample at the write position of a ring of the given length.
 inline ReadPosition readPositionBehind (int writePosition, double delay, int length)
 {
-    const auto behind = writePosition - delay;
-    const auto r = behind < 0.0 ? behind + length : behind;
-
+    const auto r = ringPositionBehind (writePosition, delay, length);
     const auto whole = static_cast<int> (r);
-    const auto t = static_cast<float> (r - whole);
-    // A read position a hair below 0 can round up to length itself when length is added.
-    const auto j = whole >= length ? whole - length : whole;
-
-    return { j - 1 < 0 ? j - 1 + length : j - 1,
-             j,
-             j + 1 >= length ? j + 1 - length : j + 1,
-             j + 2 >= length ? j + 2 - length : j + 2,
-             t };
+    return { ringIndex (whole, -1, length), ringIndex (whole, 0, length), ringIndex (whole, 1, length), ringIndex (whole, 2, length),
+             static_cast<float> (r - whole) };
 }
 
 // How many samples before the one at the write position the sample at index was written.
@@ -72,56 +78,24 @@ struct BounceDelayLine
     // Silences the line; the write position stays.
     void clear() { samplesWritten = 0; }
 
-    // Writes input, then returns the sample delaySeconds behind it; 0 without memory.
+    // One sample of the line on its own: writes input, then returns the sample delaySeconds
+    // behind it; 0 without memory. The engine runs the same steps for all bounces side by side.
     float process (float input, float delaySeconds)
     {
         if (memory == nullptr)
             return 0.0f;
 
-        write (input);
-        const auto output = read (readPosition (delaySeconds), samplesWritten);
-        advance();
+        memory[writePosition] = input;
+        if (samplesWritten < length)
+            ++samplesWritten;
+
+        const auto at = readPositionBehind (writePosition, delayInSamples (delaySeconds, sampleRate, maxDelaySamples), length);
+        const auto heard = [this] (int index)
+        { return ageAt (index, writePosition, length) < samplesWritten ? memory[index] : 0.0f; };
+        const auto output = catmullRom (heard (at.i0), heard (at.i1), heard (at.i2), heard (at.i3), at.t);
+
+        writePosition = writePosition + 1 >= length ? writePosition + 1 - length : writePosition + 1;
         return output;
     }
-
-    // The read delaySeconds behind the sample at the write position: at least one sample
-    // behind it and at most the longest delay.
-    ReadPosition readPosition (float delaySeconds) const
-    {
-        return readPositionBehind (writePosition, delayInSamples (delaySeconds, sampleRate, maxDelaySamples), length);
-    }
-
-    // Whether a read touches the sample at the write position (delays of two samples and less),
-    // so that it must wait until that sample is written.
-    bool readsWritePosition (const ReadPosition& at) const { return at.i2 == writePosition || at.i3 == writePosition; }
-
-    // The count of samples written since the clear once the sample at the write position is in.
-    int writtenWithNewest() const { return samplesWritten < length ? samplesWritten + 1 : length; }
-
-    void write (float input)
-    {
-        memory[writePosition] = input;
-        samplesWritten = writtenWithNewest();
-    }
-
-    // The interpolated read at a position, where written samples have been written since the
-    // clear, the one at the write position included.
-    float read (const ReadPosition& at, int written) const
-    {
-        // Ages fall by one from point to point, except where the points pass the write position
-        // (a delay of exactly one sample), so the oldest is the first or the last.
-        if (ageOf (at.i0) < written && ageOf (at.i3) < written)
-            return catmullRom (memory[at.i0], memory[at.i1], memory[at.i2], memory[at.i3], at.t);
-
-        return catmullRom (heardAt (at.i0, written), heardAt (at.i1, written), heardAt (at.i2, written), heardAt (at.i3, written), at.t);
-    }
-
-    void advance() { writePosition = writePosition + 1 >= length ? writePosition + 1 - length : writePosition + 1; }
-
-    // How many samples before the one at the write position this index was written.
-    int ageOf (int index) const { return ageAt (index, writePosition, length); }
-
-    // The sample at index, or silence when it was not written since the line was cleared.
-    float heardAt (int index, int written) const { return ageOf (index) < written ? memory[index] : 0.0f; }
 };
 } // namespace zentrove

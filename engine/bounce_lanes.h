@@ -28,7 +28,8 @@ struct BounceLanes
     DampingFilter filter[kMaximumLanes] {};
 
     // The current sample's reads, outputs and inputs.
-    ReadPosition readAt[kMaximumLanes] {};
+    int index[4][kMaximumLanes] {};
+    float fraction[kMaximumLanes] {};
     float points[4][kMaximumLanes] {};
     float output[kMaximumLanes] {};
     float input[kMaximumLanes] {};
@@ -75,11 +76,20 @@ struct BounceLanes
         for (int b = 0; b < count; ++b)
             delay[b] = delayInSamples (seconds[b] + swing * swingDirection[b], sampleRate, longestDelay[b]);
 
+        int whole[kMaximumLanes];
+        for (int b = 0; b < count; ++b)
+        {
+            const auto r = ringPositionBehind (writePosition[b], delay[b], length[b]);
+            whole[b] = static_cast<int> (r);
+            fraction[b] = static_cast<float> (r - whole[b]);
+        }
+
         auto touches = 0;
         for (int b = 0; b < count; ++b)
         {
-            readAt[b] = readPositionBehind (writePosition[b], delay[b], length[b]);
-            touches |= (readAt[b].i2 == writePosition[b]) | (readAt[b].i3 == writePosition[b]);
+            for (int p = 0; p < 4; ++p)
+                index[p][b] = ringIndex (whole[b], p - 1, length[b]);
+            touches |= (index[2][b] == writePosition[b]) | (index[3][b] == writePosition[b]);
         }
         return touches != 0;
     }
@@ -95,20 +105,19 @@ struct BounceLanes
     void gatherPoints (int b, bool withNewest)
     {
         const auto w = withNewest && written[b] < length[b] ? written[b] + 1 : written[b];
-        const auto& at = readAt[b];
-        const int index[4] = { at.i0, at.i1, at.i2, at.i3 };
+        const auto* line = memory[b];
+
         // Ages fall by one from point to point, except where the points pass the write position
         // (a delay of exactly one sample), so the oldest is the first or the last.
-        const auto* line = memory[b];
-        if (ageAt (at.i0, writePosition[b], length[b]) < w && ageAt (at.i3, writePosition[b], length[b]) < w)
+        if (ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w)
         {
             for (int p = 0; p < 4; ++p)
-                points[p][b] = line[index[p]];
+                points[p][b] = line[index[p][b]];
             return;
         }
 
         for (int p = 0; p < 4; ++p)
-            points[p][b] = ageAt (index[p], writePosition[b], length[b]) < w ? line[index[p]] : 0.0f;
+            points[p][b] = ageAt (index[p][b], writePosition[b], length[b]) < w ? line[index[p][b]] : 0.0f;
     }
 
     void interpolate()
@@ -173,7 +182,7 @@ struct BounceLanes
 
     void interpolate (int b)
     {
-        output[b] = catmullRom (points[0][b], points[1][b], points[2][b], points[3][b], readAt[b].t);
+        output[b] = catmullRom (points[0][b], points[1][b], points[2][b], points[3][b], fraction[b]);
     }
 };
 } // namespace zentrove
