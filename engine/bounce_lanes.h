@@ -5,10 +5,10 @@
 
 namespace zentrove
 {
-// One chain's bounces side by side over a block: what each bounce's line and filter holds,
-// bounce by bounce in arrays, so that each step of a sample is one loop across the bounces that
-// the compiler runs in SIMD lanes (a lane per bounce). Only the reads of the four interpolation
-// points and the writes of the inputs touch the lines one by one.
+// One chain's bounces side by side over a block: what each bounce's line and filter holds, in
+// arrays indexed by bounce, so that each step of a sample is one loop across the bounces, which
+// the compiler may run in SIMD lanes (a lane per bounce, the same arithmetic in every lane). The
+// reads of the four interpolation points and the writes of the inputs go line by line.
 struct BounceLanes
 {
     static constexpr int kMaximumLanes = 32;
