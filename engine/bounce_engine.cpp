@@ -271,8 +271,7 @@ bool BounceEngine::runChain (int channel,
         {
             // No read sees this sample's writes: every bounce reads, then takes its input from the
             // bounce before and writes it.
-            lanes.gatherPoints (true);
-            lanes.interpolate();
+            lanes.readAll();
             lanes.input[0] = firstInput;
             lanes.filterInputs (feedback[i], fadeEveryBounce, response);
             lanes.writeAndAdvanceAll();
@@ -284,10 +283,7 @@ bool BounceEngine::runChain (int channel,
             {
                 lanes.input[b] = b == 0 ? firstInput
                                         : lanes.filter[b].processFrame (fadeEveryBounce ? lanes.output[b - 1] * feedback[i] : lanes.output[b - 1], response);
-                lanes.write (b);
-                lanes.gatherPoints (b, false);
-                lanes.interpolate (b);
-                lanes.advance (b);
+                lanes.writeThenRead (b);
             }
         }
         notFinite += lanes.inputsNotFinite();

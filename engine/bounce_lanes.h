@@ -3,6 +3,8 @@
 #include "engine/bounce_delay_line.h"
 #include "engine/damping_filter.h"
 
+#include <emmintrin.h>
+
 namespace zentrove
 {
 // One chain's bounces side by side over a block: what each bounce's line and filter holds, in
@@ -30,7 +32,6 @@ struct BounceLanes
     // The current sample's reads, outputs and inputs.
     int index[4][kMaximumLanes] {};
     float fraction[kMaximumLanes] {};
-    float points[4][kMaximumLanes] {};
     float output[kMaximumLanes] {};
     float input[kMaximumLanes] {};
 
@@ -68,18 +69,15 @@ struct BounceLanes
     // takes now (a delay of two samples or less), so that the reads must wait for the writes.
     bool findReads (const float* const* intervals, int i, float swing)
     {
-        float seconds[kMaximumLanes];
-        for (int b = 0; b < count; ++b)
-            seconds[b] = intervals[b][i];
-
-        double delay[kMaximumLanes];
-        for (int b = 0; b < count; ++b)
-            delay[b] = delayInSamples (seconds[b] + swing * swingDirection[b], sampleRate, longestDelay[b]);
-
         int whole[kMaximumLanes];
-        for (int b = 0; b < count; ++b)
+        const auto groups = count / 4 * 4;
+        for (int b = 0; b < groups; b += 4)
+            findReadsOfFour (_mm_set_ps (intervals[b + 3][i], intervals[b + 2][i], intervals[b + 1][i], intervals[b][i]), swing, b, whole + b);
+
+        for (int b = groups; b < count; ++b)
         {
-            const auto r = ringPositionBehind (writePosition[b], delay[b], length[b]);
+            const auto delay = delayInSamples (intervals[b][i] + swing * swingDirection[b], sampleRate, longestDelay[b]);
+            const auto r = ringPositionBehind (writePosition[b], delay, length[b]);
             whole[b] = static_cast<int> (r);
             fraction[b] = static_cast<float> (r - whole[b]);
         }
@@ -94,15 +92,79 @@ struct BounceLanes
         return touches != 0;
     }
 
-    // The four points of every read, silence where a line holds nothing written since it was
-    // cleared; withNewest counts the sample at the write position as written.
-    void gatherPoints (bool withNewest)
+    // The read positions of bounces b to b + 3 in two lanes of doubles each: the same steps as
+    // delayInSamples and ringPositionBehind, lane by lane.
+    void findReadsOfFour (__m128 seconds, float swing, int b, int* whole)
     {
-        for (int b = 0; b < count; ++b)
-            gatherPoints (b, withNewest);
+        const auto delaySeconds = _mm_add_ps (seconds, _mm_mul_ps (_mm_set1_ps (swing), _mm_loadu_ps (swingDirection + b)));
+        const auto one = _mm_set1_pd (1.0);
+        const auto zero = _mm_setzero_pd();
+        const auto rate = _mm_set1_pd (sampleRate);
+        const auto select = [] (__m128d mask, __m128d ifTrue, __m128d ifFalse) { return _mm_or_pd (_mm_and_pd (mask, ifTrue), _mm_andnot_pd (mask, ifFalse)); };
+
+        __m128i wholes[2];
+        __m128 fractions[2];
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto lanes = b + 2 * half;
+            const auto d = _mm_mul_pd (_mm_cvtps_pd (half == 0 ? delaySeconds : _mm_movehl_ps (delaySeconds, delaySeconds)), rate);
+            const auto longest = _mm_loadu_pd (longestDelay + lanes);
+            const auto clamped = select (_mm_cmpge_pd (d, one), select (_mm_cmplt_pd (longest, d), longest, d), one);
+            const auto behind = _mm_sub_pd (_mm_set_pd (writePosition[lanes + 1], writePosition[lanes]), clamped);
+            const auto ringLength = _mm_set_pd (length[lanes + 1], length[lanes]);
+            const auto r = select (_mm_cmplt_pd (behind, zero), _mm_add_pd (behind, ringLength), behind);
+            wholes[half] = _mm_cvttpd_epi32 (r);
+            fractions[half] = _mm_cvtpd_ps (_mm_sub_pd (r, _mm_cvtepi32_pd (wholes[half])));
+        }
+
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (whole), _mm_unpacklo_epi64 (wholes[0], wholes[1]));
+        _mm_storeu_ps (fraction + b, _mm_movelh_ps (fractions[0], fractions[1]));
     }
 
-    void gatherPoints (int b, bool withNewest)
+    // The four points of every read, silence where a line holds nothing written since it was
+    // cleared; withNewest counts the sample at the write position as written. Bounces go four
+    // at a time into lanes of floats for the cubic, the rest one by one.
+    void readAll()
+    {
+        const auto groups = count / 4 * 4;
+        for (int b = 0; b < groups; b += 4)
+        {
+            // Straight into registers: through memory, four narrow stores and one wide load stall.
+            const auto a = pointsOf (b, true);
+            const auto c = pointsOf (b + 1, true);
+            const auto e = pointsOf (b + 2, true);
+            const auto g = pointsOf (b + 3, true);
+            const auto p0 = _mm_set_ps (g.p[0], e.p[0], c.p[0], a.p[0]);
+            const auto p1 = _mm_set_ps (g.p[1], e.p[1], c.p[1], a.p[1]);
+            const auto p2 = _mm_set_ps (g.p[2], e.p[2], c.p[2], a.p[2]);
+            const auto p3 = _mm_set_ps (g.p[3], e.p[3], c.p[3], a.p[3]);
+            const auto t = _mm_loadu_ps (fraction + b);
+            _mm_storeu_ps (output + b, catmullRomOfFour (p0, p1, p2, p3, t));
+        }
+
+        for (int b = groups; b < count; ++b)
+        {
+            const auto at = pointsOf (b, true);
+            output[b] = catmullRom (at.p[0], at.p[1], at.p[2], at.p[3], fraction[b]);
+        }
+    }
+
+    // catmullRom in four lanes, step for step.
+    static __m128 catmullRomOfFour (__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128 t)
+    {
+        const auto half = _mm_set1_ps (0.5f);
+        const auto c3 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (p3, p0)), _mm_mul_ps (_mm_set1_ps (1.5f), _mm_sub_ps (p1, p2)));
+        const auto c2 = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (p0, _mm_mul_ps (_mm_set1_ps (2.5f), p1)), _mm_mul_ps (_mm_set1_ps (2.0f), p2)), _mm_mul_ps (half, p3));
+        const auto c1 = _mm_mul_ps (half, _mm_sub_ps (p2, p0));
+        return _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (c3, t), c2), t), c1), t), p1);
+    }
+
+    struct Points
+    {
+        float p[4];
+    };
+
+    Points pointsOf (int b, bool withNewest) const
     {
         const auto w = withNewest && written[b] < length[b] ? written[b] + 1 : written[b];
         const auto* line = memory[b];
@@ -111,19 +173,13 @@ struct BounceLanes
         // (a delay of exactly one sample), so the oldest is the first or the last.
         if (ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w)
         {
-            for (int p = 0; p < 4; ++p)
-                points[p][b] = line[index[p][b]];
-            return;
+            return { { line[index[0][b]], line[index[1][b]], line[index[2][b]], line[index[3][b]] } };
         }
 
+        Points heard {};
         for (int p = 0; p < 4; ++p)
-            points[p][b] = ageAt (index[p][b], writePosition[b], length[b]) < w ? line[index[p][b]] : 0.0f;
-    }
-
-    void interpolate()
-    {
-        for (int b = 0; b < count; ++b)
-            interpolate (b);
+            heard.p[p] = ageAt (index[p][b], writePosition[b], length[b]) < w ? line[index[p][b]] : 0.0f;
+        return heard;
     }
 
     // The inputs of bounces 1 onwards: the output of the bounce before, faded in Fade "Bounce",
@@ -180,9 +236,13 @@ struct BounceLanes
             advance (b);
     }
 
-    void interpolate (int b)
+    // Writes bounce b's input and reads it back, in the specified order of one bounce.
+    void writeThenRead (int b)
     {
-        output[b] = catmullRom (points[0][b], points[1][b], points[2][b], points[3][b], fraction[b]);
+        write (b);
+        const auto at = pointsOf (b, false);
+        output[b] = catmullRom (at.p[0], at.p[1], at.p[2], at.p[3], fraction[b]);
+        advance (b);
     }
 };
 } // namespace zentrove
