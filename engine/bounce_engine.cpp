@@ -271,9 +271,7 @@ bool BounceEngine::runChain (int channel,
         {
             // No read sees this sample's writes: every bounce reads, then takes its input from the
             // bounce before and writes it.
-            lanes.readAll();
-            lanes.input[0] = firstInput;
-            lanes.filterInputs (feedback[i], fadeEveryBounce, response);
+            lanes.readAndFilter (firstInput, feedback[i], fadeEveryBounce, response);
             lanes.writeAndAdvanceAll();
         }
         else

@@ -121,12 +121,13 @@ struct BounceLanes
         _mm_storeu_ps (fraction + b, _mm_movelh_ps (fractions[0], fractions[1]));
     }
 
-    // The four points of every read, silence where a line holds nothing written since it was
-    // cleared; withNewest counts the sample at the write position as written. Bounces go four
-    // at a time into lanes of floats for the cubic, the rest one by one.
-    void readAll()
+    // Every bounce reads, then takes its input: the output of the bounce before, faded in Fade
+    // "Bounce", through its damping filter; bounce 0 takes firstInput. Bounces go four at a time
+    // into lanes of floats (a lane per bounce), the rest one by one.
+    void readAndFilter (float firstInput, float feedback, bool fadeEveryBounce, DampingResponse response)
     {
         const auto groups = count / 4 * 4;
+        auto previous = _mm_setzero_ps();
         for (int b = 0; b < groups; b += 4)
         {
             // Straight into registers: through memory, four narrow stores and one wide load stall.
@@ -134,19 +135,59 @@ struct BounceLanes
             const auto c = pointsOf (b + 1, true);
             const auto e = pointsOf (b + 2, true);
             const auto g = pointsOf (b + 3, true);
-            const auto p0 = _mm_set_ps (g.p[0], e.p[0], c.p[0], a.p[0]);
-            const auto p1 = _mm_set_ps (g.p[1], e.p[1], c.p[1], a.p[1]);
-            const auto p2 = _mm_set_ps (g.p[2], e.p[2], c.p[2], a.p[2]);
-            const auto p3 = _mm_set_ps (g.p[3], e.p[3], c.p[3], a.p[3]);
-            const auto t = _mm_loadu_ps (fraction + b);
-            _mm_storeu_ps (output + b, catmullRomOfFour (p0, p1, p2, p3, t));
+            const auto y = catmullRomOfFour (_mm_set_ps (g.p[0], e.p[0], c.p[0], a.p[0]),
+                                             _mm_set_ps (g.p[1], e.p[1], c.p[1], a.p[1]),
+                                             _mm_set_ps (g.p[2], e.p[2], c.p[2], a.p[2]),
+                                             _mm_set_ps (g.p[3], e.p[3], c.p[3], a.p[3]),
+                                             _mm_loadu_ps (fraction + b));
+            _mm_storeu_ps (output + b, y);
+
+            // Each lane takes the output of the bounce before it: bounce b - 1 to b + 2.
+            auto before = _mm_castsi128_ps (_mm_or_si128 (_mm_slli_si128 (_mm_castps_si128 (y), 4), _mm_srli_si128 (_mm_castps_si128 (previous), 12)));
+            if (fadeEveryBounce)
+                before = _mm_mul_ps (before, _mm_set1_ps (feedback));
+
+            auto x = filterOfFour (b, before, response);
+            if (b == 0)
+                x = _mm_move_ss (x, _mm_set_ss (firstInput));
+            _mm_storeu_ps (input + b, x);
+            previous = y;
         }
 
         for (int b = groups; b < count; ++b)
         {
             const auto at = pointsOf (b, true);
             output[b] = catmullRom (at.p[0], at.p[1], at.p[2], at.p[3], fraction[b]);
+            input[b] = b == 0 ? firstInput : filter[b].processFrame (fadeEveryBounce ? output[b - 1] * feedback : output[b - 1], response);
         }
+    }
+
+    // The filters of bounces b to b + 3 in four lanes, step for step as DampingFilter does; the
+    // filter of bounce 0 serves only the recirculation, so its lane keeps its state.
+    __m128 filterOfFour (int b, __m128 in, DampingResponse response)
+    {
+        if (response.half == DampingResponse::Half::none)
+            return in;
+
+        static_assert (sizeof (DampingFilter) == 2 * sizeof (float), "the lanes read the filters' states as pairs of floats");
+        auto* states = reinterpret_cast<float*> (filter + b);
+        const auto first = _mm_loadu_ps (states);
+        const auto second = _mm_loadu_ps (states + 4);
+        const auto lowpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto highpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        const auto coefficient = _mm_set1_ps (response.coefficient);
+        const auto onePole = [b, &in, &coefficient] (__m128 state)
+        {
+            const auto next = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (in, state), coefficient));
+            return b == 0 ? _mm_move_ss (next, state) : next;
+        };
+
+        const auto low = response.half == DampingResponse::Half::lowpass;
+        const auto newLowpass = low ? onePole (lowpass) : lowpass;
+        const auto newHighpass = low ? highpass : onePole (highpass);
+        _mm_storeu_ps (states, _mm_unpacklo_ps (newLowpass, newHighpass));
+        _mm_storeu_ps (states + 4, _mm_unpackhi_ps (newLowpass, newHighpass));
+        return low ? newLowpass : _mm_sub_ps (in, newHighpass);
     }
 
     // catmullRom in four lanes, step for step.
@@ -180,32 +221,6 @@ struct BounceLanes
         for (int p = 0; p < 4; ++p)
             heard.p[p] = ageAt (index[p][b], writePosition[b], length[b]) < w ? line[index[p][b]] : 0.0f;
         return heard;
-    }
-
-    // The inputs of bounces 1 onwards: the output of the bounce before, faded in Fade "Bounce",
-    // through the bounce's damping filter.
-    void filterInputs (float feedback, bool fadeEveryBounce, DampingResponse response)
-    {
-        float faded[kMaximumLanes];
-        for (int b = 1; b < count; ++b)
-            faded[b] = fadeEveryBounce ? output[b - 1] * feedback : output[b - 1];
-
-        // The same half works in every lane, so each half is a loop of its own.
-        switch (response.half)
-        {
-            case DampingResponse::Half::lowpass:
-                for (int b = 1; b < count; ++b)
-                    input[b] = filter[b].lowpass (faded[b], response.coefficient);
-                break;
-            case DampingResponse::Half::highpass:
-                for (int b = 1; b < count; ++b)
-                    input[b] = filter[b].highpass (faded[b], response.coefficient);
-                break;
-            case DampingResponse::Half::none:
-                for (int b = 1; b < count; ++b)
-                    input[b] = faded[b];
-                break;
-        }
     }
 
     // The inputs that are not finite numbers, counted across the bounces.
