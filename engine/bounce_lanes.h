@@ -32,6 +32,7 @@ struct BounceLanes
     // The current sample's reads, outputs and inputs.
     int index[4][kMaximumLanes] {};
     float fraction[kMaximumLanes] {};
+    int allHeard[kMaximumLanes] {};
     float output[kMaximumLanes] {};
     float input[kMaximumLanes] {};
 
@@ -83,13 +84,56 @@ struct BounceLanes
         }
 
         auto touches = 0;
-        for (int b = 0; b < count; ++b)
+        for (int b = 0; b < groups; b += 4)
+            touches |= indicesOfFour (b, whole + b);
+
+        for (int b = groups; b < count; ++b)
         {
             for (int p = 0; p < 4; ++p)
                 index[p][b] = ringIndex (whole[b], p - 1, length[b]);
             touches |= (index[2][b] == writePosition[b]) | (index[3][b] == writePosition[b]);
+            const auto w = written[b] < length[b] ? written[b] + 1 : written[b];
+            allHeard[b] = ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w ? -1 : 0;
         }
         return touches != 0;
+    }
+
+    // The four interpolation points of bounces b to b + 3 in lanes of ints, as ringIndex gives
+    // them, whether all four were written since the line was cleared (counting the sample at the
+    // write position), and whether a read touches the write position.
+    bool indicesOfFour (int b, const int* whole)
+    {
+        const auto load = [] (const int* from) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from)); };
+        const auto ringLength = load (length + b);
+        const auto position = load (writePosition + b);
+        const auto start = load (whole);
+        const auto zero = _mm_setzero_si128();
+        const auto wrapped = [&] (__m128i moved)
+        {
+            const auto below = _mm_and_si128 (_mm_cmplt_epi32 (moved, zero), ringLength);
+            const auto beyond = _mm_andnot_si128 (_mm_cmplt_epi32 (moved, ringLength), ringLength);
+            return _mm_sub_epi32 (_mm_add_epi32 (moved, below), beyond);
+        };
+        const auto ageOf = [&] (__m128i at)
+        {
+            const auto age = _mm_sub_epi32 (position, at);
+            return _mm_add_epi32 (age, _mm_and_si128 (_mm_cmplt_epi32 (age, zero), ringLength));
+        };
+
+        __m128i points[4];
+        for (int p = 0; p < 4; ++p)
+        {
+            points[p] = wrapped (_mm_add_epi32 (start, _mm_set1_epi32 (p - 1)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (index[p] + b), points[p]);
+        }
+
+        const auto counted = load (written + b);
+        const auto withNewest = _mm_sub_epi32 (counted, _mm_cmplt_epi32 (counted, ringLength));
+        const auto heard = _mm_and_si128 (_mm_cmplt_epi32 (ageOf (points[0]), withNewest), _mm_cmplt_epi32 (ageOf (points[3]), withNewest));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (allHeard + b), heard);
+
+        const auto touching = _mm_or_si128 (_mm_cmpeq_epi32 (points[2], position), _mm_cmpeq_epi32 (points[3], position));
+        return _mm_movemask_epi8 (touching) != 0;
     }
 
     // The read positions of bounces b to b + 3 in two lanes of doubles each: the same steps as
@@ -205,6 +249,8 @@ struct BounceLanes
         float p[4];
     };
 
+    // The points of bounce b's read before (withNewest) or after the sample at its write position
+    // is written; allHeard holds the answer for the first case.
     Points pointsOf (int b, bool withNewest) const
     {
         const auto w = withNewest && written[b] < length[b] ? written[b] + 1 : written[b];
@@ -212,7 +258,7 @@ struct BounceLanes
 
         // Ages fall by one from point to point, except where the points pass the write position
         // (a delay of exactly one sample), so the oldest is the first or the last.
-        if (ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w)
+        if (withNewest ? allHeard[b] != 0 : ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w)
         {
             return { { line[index[0][b]], line[index[1][b]], line[index[2][b]], line[index[3][b]] } };
         }
@@ -246,9 +292,27 @@ struct BounceLanes
     void writeAndAdvanceAll()
     {
         for (int b = 0; b < count; ++b)
-            write (b);
-        for (int b = 0; b < count; ++b)
+            memory[b][writePosition[b]] = input[b];
+
+        // The counts and write positions of four bounces at a time in lanes of ints, as write and
+        // advance move them, the rest one by one.
+        const auto groups = count / 4 * 4;
+        for (int b = 0; b < groups; b += 4)
+        {
+            auto* counts = reinterpret_cast<__m128i*> (written + b);
+            auto* positions = reinterpret_cast<__m128i*> (writePosition + b);
+            const auto ringLength = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (length + b));
+            const auto counted = _mm_loadu_si128 (counts);
+            _mm_storeu_si128 (counts, _mm_sub_epi32 (counted, _mm_cmplt_epi32 (counted, ringLength)));
+            const auto next = _mm_add_epi32 (_mm_loadu_si128 (positions), _mm_set1_epi32 (1));
+            _mm_storeu_si128 (positions, _mm_sub_epi32 (next, _mm_andnot_si128 (_mm_cmplt_epi32 (next, ringLength), ringLength)));
+        }
+
+        for (int b = groups; b < count; ++b)
+        {
+            written[b] = written[b] < length[b] ? written[b] + 1 : written[b];
             advance (b);
+        }
     }
 
     // Writes bounce b's input and reads it back, in the specified order of one bounce.
