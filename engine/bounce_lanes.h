@@ -8,9 +8,10 @@
 namespace zentrove
 {
 // One chain's bounces side by side over a block: what each bounce's line and filter holds, in
-// arrays indexed by bounce, so that each step of a sample is one loop across the bounces, which
-// the compiler may run in SIMD lanes (a lane per bounce, the same arithmetic in every lane). The
-// reads of the four interpolation points and the writes of the inputs go line by line.
+// arrays indexed by bounce. Each step of a sample takes four bounces at a time in SSE2 lanes (a
+// lane per bounce: the same operations, in the same order and precision, as the scalar formulas
+// that the remainder of fewer than four bounces goes through). The reads of the four
+// interpolation points and the writes of the inputs go line by line.
 struct BounceLanes
 {
     static constexpr int kMaximumLanes = 32;
