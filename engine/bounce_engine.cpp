@@ -1,5 +1,7 @@
 #include "engine/bounce_engine.h"
 
+#include "engine/bounce_lanes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -118,12 +120,12 @@ bool BounceEngine::prepare (float sampleRate)
             if (slice != nullptr)
                 slice += length;
 
-            filters[c][k].prepare (sampleRate);
         }
 
         lfos[c].prepare (sampleRate);
     }
 
+    dampingCoefficients.prepare (sampleRate);
     reset();
     return haveMemory;
 }
@@ -183,6 +185,15 @@ void BounceEngine::process (const float* sendLeft,
 {
     const auto n = juce::jlimit (1, kMaximumBounces, bounceCount);
     const auto inStereo = sendRight != nullptr && wetRight != nullptr;
+
+    // Lines without memory are silent.
+    if (delayMemory[0] == nullptr)
+    {
+        std::fill (wetLeft, wetLeft + numSamples, 0.0f);
+        if (inStereo)
+            std::fill (wetRight, wetRight + numSamples, 0.0f);
+        return;
+    }
     const auto fadeEveryBounce = fade == 0;
 
     lfos[0].render (frequency, nullptr, lfoOutputs[0].get(), numSamples);
@@ -213,6 +224,16 @@ void BounceEngine::process (const float* sendLeft,
     }
 }
 
+namespace
+{
+    // The first bounce takes the recirculated sample and never passes a filter. An input sample
+    // that is not a finite number enters as silence.
+    float firstBounceInput (float feedback, float recirculated, float send)
+    {
+        return feedback * recirculated + (std::isfinite (send) ? send : 0.0f);
+    }
+} // namespace
+
 bool BounceEngine::runChain (int channel,
                              const float* send,
                              int bounceCount,
@@ -224,51 +245,60 @@ bool BounceEngine::runChain (int channel,
                              const float* depth,
                              int numSamples)
 {
-    auto* const outputs = chainOutput[channel];
-    auto& chainFilters = filters[channel];
-    auto& chainLines = lines[channel];
     const auto* modulation = lfoOutputs[static_cast<size_t> (channel)].get();
     auto& blockOutputs = bounceOutputs[static_cast<size_t> (channel)];
-    // Whether everything written into the lines was a finite number.
-    auto finite = true;
+
+    BounceDelayLine* chainLines[kMaximumBounces] {};
+    const float* chainIntervals[kMaximumBounces] {};
+    for (int b = 0; b < bounceCount; ++b)
+    {
+        chainLines[b] = &lines[channel][lineIndex (b, mode)];
+        chainIntervals[b] = intervals[static_cast<size_t> (b)].get();
+    }
+
+    BounceLanes lanes;
+    lanes.load (chainLines, filters[channel], bounceCount);
+    auto notFinite = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // Neighbouring bounces are modulated in opposite directions by the same swing.
+        const auto response = dampingCoefficients.responseTo (damping[i]);
         const auto swing = depth[i] * modulation[i];
+        const auto firstInput = firstBounceInput (feedback[i], lastOutput[channel], send[i]);
+        const auto touchesWrites = lanes.findReads (chainIntervals, i, swing);
+
+        if (! touchesWrites)
+        {
+            // No read sees this sample's writes: every bounce reads, then takes its input from the
+            // bounce before and writes it.
+            lanes.readAndFilter (firstInput, feedback[i], fadeEveryBounce, response);
+            lanes.writeAndAdvanceAll();
+        }
+        else
+        {
+            // Bounce by bounce: each writes its input before it reads.
+            for (int b = 0; b < bounceCount; ++b)
+            {
+                lanes.input[b] = b == 0 ? firstInput
+                                        : lanes.filter[b].processFrame (fadeEveryBounce ? lanes.output[b - 1] * feedback[i] : lanes.output[b - 1], response);
+                lanes.writeThenRead (b);
+            }
+        }
+        notFinite += lanes.inputsNotFinite();
 
         for (int b = 0; b < bounceCount; ++b)
-        {
-            float x;
-            if (b == 0)
-            {
-                // The first bounce takes the recirculated sample and never passes a filter. An
-                // input sample that is not a finite number enters as silence.
-                const auto input = std::isfinite (send[i]) ? send[i] : 0.0f;
-                x = feedback[i] * lastOutput[channel] + input;
-            }
-            else
-            {
-                auto v = outputs[b - 1];
-                if (fadeEveryBounce)
-                    v = v * feedback[i];
-                x = chainFilters[b].processFrame (v, damping[i]);
-            }
-            finite = finite && std::isfinite (x);
+            blockOutputs[static_cast<size_t> (b)][i] = lanes.output[b];
 
-            const auto interval = intervals[static_cast<size_t> (b)][i];
-            const auto delaySeconds = (b % 2 == 0) ? interval + swing : interval - swing;
-
-            const auto y = chainLines[lineIndex (b, mode)].process (x, delaySeconds);
-            outputs[b] = y;
-            blockOutputs[static_cast<size_t> (b)][i] = y;
-        }
-
-        const auto last = outputs[bounceCount - 1];
-        lastOutput[channel] = fadeEveryBounce ? last : chainFilters[0].processFrame (last, damping[i]);
+        // Filter 0 serves only the recirculation in Fade "Round".
+        const auto last = lanes.output[bounceCount - 1];
+        lastOutput[channel] = fadeEveryBounce ? last : lanes.filter[0].processFrame (last, response);
     }
 
-    return finite && std::isfinite (lastOutput[channel]);
+    lanes.store();
+    for (int b = 0; b < bounceCount; ++b)
+        chainOutput[channel][b] = lanes.output[b];
+
+    return notFinite == 0 && std::isfinite (lastOutput[channel]);
 }
 
 void BounceEngine::placeInStereo (int bounce, const float* position, int numSamples)

@@ -89,5 +89,6 @@ private:
     TableLfo lfos[kNumChains];
     std::array<BlockBuffer, kNumChains> lfoOutputs;
     DampingFilter filters[kNumChains][kMaximumBounces];
+    DampingCoefficients dampingCoefficients;
 };
 } // namespace zentrove

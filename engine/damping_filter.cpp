@@ -6,22 +6,14 @@
 
 namespace zentrove
 {
-void DampingFilter::prepare (float sampleRate)
+void DampingCoefficients::prepare (float sampleRate)
 {
-    const auto omega = static_cast<float> (juce::MathConstants<double>::twoPi / static_cast<double> (sampleRate));
-    lowpassOmega = omega;
-    highpassOmega = omega;
+    omega = static_cast<float> (juce::MathConstants<double>::twoPi / static_cast<double> (sampleRate));
     lowpassCutoff = -1.0f;
     highpassCutoff = -1.0f;
 }
 
-void DampingFilter::reset()
-{
-    lowpassState = 0.0f;
-    highpassState = 0.0f;
-}
-
-float DampingFilter::processFrame (float input, float amount)
+DampingResponse DampingCoefficients::responseTo (float amount)
 {
     const auto a = juce::jlimit (-1.0f, 1.0f, amount);
 
@@ -32,11 +24,9 @@ float DampingFilter::processFrame (float input, float amount)
         if (cutoff != highpassCutoff)
         {
             highpassCutoff = cutoff;
-            highpassCoefficient = 1.0f - std::exp (-cutoff * highpassOmega);
+            highpassCoefficient = 1.0f - std::exp (-cutoff * omega);
         }
-
-        highpassState = highpassState + (input - highpassState) * highpassCoefficient;
-        return input - highpassState;
+        return { DampingResponse::Half::highpass, highpassCoefficient };
     }
 
     if (a < 0.0f)
@@ -47,13 +37,11 @@ float DampingFilter::processFrame (float input, float amount)
         if (cutoff != lowpassCutoff)
         {
             lowpassCutoff = cutoff;
-            lowpassCoefficient = 1.0f - std::exp (-cutoff * lowpassOmega);
+            lowpassCoefficient = 1.0f - std::exp (-cutoff * omega);
         }
-
-        lowpassState = lowpassState + (input - lowpassState) * lowpassCoefficient;
-        return lowpassState;
+        return { DampingResponse::Half::lowpass, lowpassCoefficient };
     }
 
-    return input;
+    return {};
 }
 } // namespace zentrove

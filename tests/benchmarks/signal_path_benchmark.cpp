@@ -1,8 +1,11 @@
 #include "tests/engine/processor_rendering.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/reference_signal_path.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+
+#include <ctime>
 
 namespace
 {
@@ -72,6 +75,55 @@ void processBlocks (benchmark::State& state, Setting setting)
     countSpeed (state, sampleRate);
 }
 
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) * 1.0e-9;
+}
+
+// The plug-in's signal path and the plain per-sample reference beside it, in turns over the
+// same blocks in one run, so that both see the same machine: the CPU time of each per block
+// and speedup, the reference's time over the plug-in's.
+void againstReference (benchmark::State& state, Setting setting)
+{
+    ZentroveTemplateAudioProcessor processor;
+    if (setting == Setting::worstCase)
+        setWorstCase (processor);
+    prepare (processor, setting == Setting::mono ? Layout::monoToMono : Layout::stereoToStereo, sampleRate, blockSize);
+    ReferenceSignalPath reference (processor);
+    reference.prepareToPlay (sampleRate, blockSize);
+    reference.reset();
+
+    const auto noise = noiseBlock();
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);
+    juce::AudioBuffer<float> referenceBuffer (processor.getTotalNumOutputChannels(), blockSize);
+    auto pluginSeconds = 0.0;
+    auto referenceSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = threadSeconds();
+        processNoise (processor, noise, buffer);
+        const auto pluginDone = threadSeconds();
+
+        for (int channel = 0; channel < referenceBuffer.getNumChannels(); ++channel)
+            referenceBuffer.copyFrom (channel, 0, noise, channel, 0, blockSize);
+        const auto referenceStart = threadSeconds();
+        reference.processBlock (referenceBuffer);
+        benchmark::DoNotOptimize (referenceBuffer.getReadPointer (0));
+        const auto referenceDone = threadSeconds();
+
+        pluginSeconds += pluginDone - start;
+        referenceSeconds += referenceDone - referenceStart;
+    }
+
+    const auto blocks = static_cast<double> (state.iterations());
+    state.counters["plugin_us"] = pluginSeconds / blocks * 1.0e6;
+    state.counters["reference_us"] = referenceSeconds / blocks * 1.0e6;
+    state.counters["speedup"] = referenceSeconds / pluginSeconds;
+}
+
 enum class BlockEvent
 {
     none,
@@ -137,6 +189,9 @@ void prepareToPlay (benchmark::State& state)
 BENCHMARK_CAPTURE (processBlocks, default_preset_12_bounces, Setting::defaultPreset)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processBlocks, worst_case_32_bounces, Setting::worstCase)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (processBlocks, mono_default_preset, Setting::mono)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (againstReference, worst_case_32_bounces, Setting::worstCase)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (againstReference, default_preset_12_bounces, Setting::defaultPreset)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (againstReference, mono_default_preset, Setting::mono)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (worstBlocks, ordinary_block, BlockEvent::none)->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (worstBlocks, bounces_1_to_32, BlockEvent::bouncesFrom1To32)->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (worstBlocks, reset_then_block, BlockEvent::resetBefore)->Arg (48000)->Arg (192000)->Unit (benchmark::kMicrosecond);

@@ -37,16 +37,20 @@ TEST (DampingFilter, ChoosesTheHalfAndCutoffFromTheAmount)
     for (const auto& example : cases)
     {
         SCOPED_TRACE (example.amount);
+        DampingCoefficients coefficients;
+        coefficients.prepare (48000.0f);
         DampingFilter filter;
-        filter.prepare (48000.0f);
-        const auto output = filter.processFrame (1.0f, example.amount);
+        const auto response = coefficients.responseTo (example.amount);
+        const auto output = filter.processFrame (1.0f, response);
 
         // A one-pole at fc has the coefficient 1 - e^(-2 pi fc / fs).
         const auto expectedCoefficient = 1.0 - std::exp (-twoPi * static_cast<double> (example.cutoff) / 48000.0);
-        const auto& cutoff = example.highpass ? filter.highpassCutoff : filter.lowpassCutoff;
-        const auto& coefficient = example.highpass ? filter.highpassCoefficient : filter.lowpassCoefficient;
-        const auto& unusedCutoff = example.highpass ? filter.lowpassCutoff : filter.highpassCutoff;
+        const auto& cutoff = example.highpass ? coefficients.highpassCutoff : coefficients.lowpassCutoff;
+        const auto& coefficient = example.highpass ? coefficients.highpassCoefficient : coefficients.lowpassCoefficient;
+        const auto& unusedCutoff = example.highpass ? coefficients.lowpassCutoff : coefficients.highpassCutoff;
 
+        EXPECT_EQ (response.half, example.highpass ? DampingResponse::Half::highpass : DampingResponse::Half::lowpass);
+        EXPECT_EQ (response.coefficient, coefficient);
         EXPECT_NEAR (cutoff, example.cutoff, 0.01f);
         EXPECT_NEAR (coefficient, expectedCoefficient, 2.0e-6);
         EXPECT_EQ (unusedCutoff, -1.0f);
@@ -57,53 +61,57 @@ TEST (DampingFilter, ChoosesTheHalfAndCutoffFromTheAmount)
 
 TEST (DampingFilter, ZeroAmountPassesTheInputAndTouchesNeitherHalf)
 {
+    DampingCoefficients coefficients;
+    coefficients.prepare (44100.0f);
     DampingFilter filter;
-    filter.prepare (44100.0f);
     filter.lowpassState = 0.25f;
     filter.highpassState = -0.5f;
 
-    EXPECT_EQ (filter.processFrame (0.123456f, 0.0f), 0.123456f);
+    const auto response = coefficients.responseTo (0.0f);
+    EXPECT_EQ (response.half, DampingResponse::Half::none);
+    EXPECT_EQ (filter.processFrame (0.123456f, response), 0.123456f);
     EXPECT_EQ (filter.lowpassState, 0.25f);
     EXPECT_EQ (filter.highpassState, -0.5f);
-    EXPECT_EQ (filter.lowpassCutoff, -1.0f);
-    EXPECT_EQ (filter.highpassCutoff, -1.0f);
+    EXPECT_EQ (coefficients.lowpassCutoff, -1.0f);
+    EXPECT_EQ (coefficients.highpassCutoff, -1.0f);
 }
 
 TEST (DampingFilter, ComputesTheCoefficientOnlyWhenTheCutoffOrRateChanges)
 {
-    DampingFilter filter;
-    filter.prepare (48000.0f);
-    filter.processFrame (1.0f, -0.5f);
+    DampingCoefficients coefficients;
+    coefficients.prepare (48000.0f);
+    coefficients.responseTo (-0.5f);
 
     // A value the formula never gives: if it survives, the exponential was not evaluated again.
-    filter.lowpassCoefficient = 0.125f;
-    filter.processFrame (1.0f, -0.5f);
-    EXPECT_EQ (filter.lowpassCoefficient, 0.125f);
+    coefficients.lowpassCoefficient = 0.125f;
+    EXPECT_EQ (coefficients.responseTo (-0.5f).coefficient, 0.125f);
+    EXPECT_EQ (coefficients.lowpassCoefficient, 0.125f);
 
-    filter.prepare (96000.0f);
-    filter.processFrame (1.0f, -0.5f);
-    EXPECT_NEAR (filter.lowpassCoefficient, 1.0 - std::exp (-twoPi * 5015.0 / 96000.0), 1.0e-6);
+    coefficients.prepare (96000.0f);
+    coefficients.responseTo (-0.5f);
+    EXPECT_NEAR (coefficients.lowpassCoefficient, 1.0 - std::exp (-twoPi * 5015.0 / 96000.0), 1.0e-6);
 }
 
 TEST (DampingFilter, EachHalfResumesFromItsOwnState)
 {
+    DampingCoefficients coefficients;
+    coefficients.prepare (48000.0f);
     DampingFilter filter;
-    filter.prepare (48000.0f);
-    filter.processFrame (1.0f, -1.0f);
+    filter.processFrame (1.0f, coefficients.responseTo (-1.0f));
     const auto lowpassAfterFirst = filter.lowpassState;
 
-    filter.processFrame (1.0f, 1.0f);
+    filter.processFrame (1.0f, coefficients.responseTo (1.0f));
     EXPECT_EQ (filter.lowpassState, lowpassAfterFirst);
     const auto highpassAfterFirst = filter.highpassState;
 
-    filter.processFrame (1.0f, -1.0f);
+    filter.processFrame (1.0f, coefficients.responseTo (-1.0f));
     EXPECT_EQ (filter.highpassState, highpassAfterFirst);
     EXPECT_GT (filter.lowpassState, lowpassAfterFirst);
 
     filter.reset();
     EXPECT_EQ (filter.lowpassState, 0.0f);
     EXPECT_EQ (filter.highpassState, 0.0f);
-    EXPECT_EQ (filter.lowpassCutoff, 20.0f); // the cache survives a reset
+    EXPECT_EQ (coefficients.lowpassCutoff, 20.0f); // the cache survives a reset of the filters
 }
 
 // --- Parameter smoother -------------------------------------------------------------------------

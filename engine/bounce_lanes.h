@@ -1,0 +1,328 @@
+#pragma once
+
+#include "engine/bounce_delay_line.h"
+#include "engine/damping_filter.h"
+
+#include <emmintrin.h>
+
+namespace zentrove
+{
+// One chain's bounces side by side over a block: what each bounce's line and filter holds, in
+// arrays indexed by bounce. Each step of a sample takes four bounces at a time in SSE2 lanes (a
+// lane per bounce: the same operations, in the same order and precision, as the scalar formulas
+// that the remainder of fewer than four bounces goes through). The reads of the four
+// interpolation points and the writes of the inputs go line by line.
+struct BounceLanes
+{
+    static constexpr int kMaximumLanes = 32;
+
+    int count = 0;
+    double sampleRate = 0.0;
+    BounceDelayLine* lines[kMaximumLanes] {};
+    DampingFilter* filters[kMaximumLanes] {};
+
+    float* memory[kMaximumLanes] {};
+    int length[kMaximumLanes] {};
+    double longestDelay[kMaximumLanes] {};
+    int writePosition[kMaximumLanes] {};
+    int written[kMaximumLanes] {};
+    // +1 for even bounces and -1 for odd ones, which the modulation moves the other way.
+    float swingDirection[kMaximumLanes] {};
+    DampingFilter filter[kMaximumLanes] {};
+
+    // The current sample's reads, outputs and inputs.
+    int index[4][kMaximumLanes] {};
+    float fraction[kMaximumLanes] {};
+    int allHeard[kMaximumLanes] {};
+    float output[kMaximumLanes] {};
+    float input[kMaximumLanes] {};
+
+    // Takes the lines' and filters' state for a block; lines[b] and filters[b] serve bounce b.
+    void load (BounceDelayLine* const* bounceLines, DampingFilter* bounceFilters, int bounceCount)
+    {
+        count = bounceCount;
+        sampleRate = bounceLines[0]->sampleRate;
+        for (int b = 0; b < count; ++b)
+        {
+            lines[b] = bounceLines[b];
+            filters[b] = bounceFilters + b;
+            memory[b] = lines[b]->memory;
+            length[b] = lines[b]->length;
+            longestDelay[b] = lines[b]->maxDelaySamples;
+            writePosition[b] = lines[b]->writePosition;
+            written[b] = lines[b]->samplesWritten;
+            swingDirection[b] = b % 2 == 0 ? 1.0f : -1.0f;
+            filter[b] = *filters[b];
+        }
+    }
+
+    // Hands the state back to the lines and filters after the block.
+    void store() const
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            lines[b]->writePosition = writePosition[b];
+            lines[b]->samplesWritten = written[b];
+            *filters[b] = filter[b];
+        }
+    }
+
+    // Where every bounce reads at sample i; true when one of the reads touches the sample its line
+    // takes now (a delay of two samples or less), so that the reads must wait for the writes.
+    bool findReads (const float* const* intervals, int i, float swing)
+    {
+        int whole[kMaximumLanes];
+        const auto groups = count / 4 * 4;
+        for (int b = 0; b < groups; b += 4)
+            findReadsOfFour (_mm_set_ps (intervals[b + 3][i], intervals[b + 2][i], intervals[b + 1][i], intervals[b][i]), swing, b, whole + b);
+
+        for (int b = groups; b < count; ++b)
+        {
+            const auto delay = delayInSamples (intervals[b][i] + swing * swingDirection[b], sampleRate, longestDelay[b]);
+            const auto r = ringPositionBehind (writePosition[b], delay, length[b]);
+            whole[b] = static_cast<int> (r);
+            fraction[b] = static_cast<float> (r - whole[b]);
+        }
+
+        auto touches = 0;
+        for (int b = 0; b < groups; b += 4)
+            touches |= indicesOfFour (b, whole + b);
+
+        for (int b = groups; b < count; ++b)
+        {
+            for (int p = 0; p < 4; ++p)
+                index[p][b] = ringIndex (whole[b], p - 1, length[b]);
+            touches |= (index[2][b] == writePosition[b]) | (index[3][b] == writePosition[b]);
+            const auto w = written[b] < length[b] ? written[b] + 1 : written[b];
+            allHeard[b] = ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w ? -1 : 0;
+        }
+        return touches != 0;
+    }
+
+    // The four interpolation points of bounces b to b + 3 in lanes of ints, as ringIndex gives
+    // them, whether all four were written since the line was cleared (counting the sample at the
+    // write position), and whether a read touches the write position.
+    bool indicesOfFour (int b, const int* whole)
+    {
+        const auto load = [] (const int* from) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (from)); };
+        const auto ringLength = load (length + b);
+        const auto position = load (writePosition + b);
+        const auto start = load (whole);
+        const auto zero = _mm_setzero_si128();
+        const auto wrapped = [&] (__m128i moved)
+        {
+            const auto below = _mm_and_si128 (_mm_cmplt_epi32 (moved, zero), ringLength);
+            const auto beyond = _mm_andnot_si128 (_mm_cmplt_epi32 (moved, ringLength), ringLength);
+            return _mm_sub_epi32 (_mm_add_epi32 (moved, below), beyond);
+        };
+        const auto ageOf = [&] (__m128i at)
+        {
+            const auto age = _mm_sub_epi32 (position, at);
+            return _mm_add_epi32 (age, _mm_and_si128 (_mm_cmplt_epi32 (age, zero), ringLength));
+        };
+
+        __m128i points[4];
+        for (int p = 0; p < 4; ++p)
+        {
+            points[p] = wrapped (_mm_add_epi32 (start, _mm_set1_epi32 (p - 1)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (index[p] + b), points[p]);
+        }
+
+        const auto counted = load (written + b);
+        const auto withNewest = _mm_sub_epi32 (counted, _mm_cmplt_epi32 (counted, ringLength));
+        const auto heard = _mm_and_si128 (_mm_cmplt_epi32 (ageOf (points[0]), withNewest), _mm_cmplt_epi32 (ageOf (points[3]), withNewest));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (allHeard + b), heard);
+
+        const auto touching = _mm_or_si128 (_mm_cmpeq_epi32 (points[2], position), _mm_cmpeq_epi32 (points[3], position));
+        return _mm_movemask_epi8 (touching) != 0;
+    }
+
+    // The read positions of bounces b to b + 3 in two lanes of doubles each: the same steps as
+    // delayInSamples and ringPositionBehind, lane by lane.
+    void findReadsOfFour (__m128 seconds, float swing, int b, int* whole)
+    {
+        const auto delaySeconds = _mm_add_ps (seconds, _mm_mul_ps (_mm_set1_ps (swing), _mm_loadu_ps (swingDirection + b)));
+        const auto one = _mm_set1_pd (1.0);
+        const auto zero = _mm_setzero_pd();
+        const auto rate = _mm_set1_pd (sampleRate);
+        const auto select = [] (__m128d mask, __m128d ifTrue, __m128d ifFalse) { return _mm_or_pd (_mm_and_pd (mask, ifTrue), _mm_andnot_pd (mask, ifFalse)); };
+
+        __m128i wholes[2];
+        __m128 fractions[2];
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto lanes = b + 2 * half;
+            const auto d = _mm_mul_pd (_mm_cvtps_pd (half == 0 ? delaySeconds : _mm_movehl_ps (delaySeconds, delaySeconds)), rate);
+            const auto longest = _mm_loadu_pd (longestDelay + lanes);
+            const auto clamped = select (_mm_cmpge_pd (d, one), select (_mm_cmplt_pd (longest, d), longest, d), one);
+            const auto behind = _mm_sub_pd (_mm_set_pd (writePosition[lanes + 1], writePosition[lanes]), clamped);
+            const auto ringLength = _mm_set_pd (length[lanes + 1], length[lanes]);
+            const auto r = select (_mm_cmplt_pd (behind, zero), _mm_add_pd (behind, ringLength), behind);
+            wholes[half] = _mm_cvttpd_epi32 (r);
+            fractions[half] = _mm_cvtpd_ps (_mm_sub_pd (r, _mm_cvtepi32_pd (wholes[half])));
+        }
+
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (whole), _mm_unpacklo_epi64 (wholes[0], wholes[1]));
+        _mm_storeu_ps (fraction + b, _mm_movelh_ps (fractions[0], fractions[1]));
+    }
+
+    // Every bounce reads, then takes its input: the output of the bounce before, faded in Fade
+    // "Bounce", through its damping filter; bounce 0 takes firstInput. Bounces go four at a time
+    // into lanes of floats (a lane per bounce), the rest one by one.
+    void readAndFilter (float firstInput, float feedback, bool fadeEveryBounce, DampingResponse response)
+    {
+        const auto groups = count / 4 * 4;
+        auto previous = _mm_setzero_ps();
+        for (int b = 0; b < groups; b += 4)
+        {
+            // Straight into registers: through memory, four narrow stores and one wide load stall.
+            const auto a = pointsOf (b, true);
+            const auto c = pointsOf (b + 1, true);
+            const auto e = pointsOf (b + 2, true);
+            const auto g = pointsOf (b + 3, true);
+            const auto y = catmullRomOfFour (_mm_set_ps (g.p[0], e.p[0], c.p[0], a.p[0]),
+                                             _mm_set_ps (g.p[1], e.p[1], c.p[1], a.p[1]),
+                                             _mm_set_ps (g.p[2], e.p[2], c.p[2], a.p[2]),
+                                             _mm_set_ps (g.p[3], e.p[3], c.p[3], a.p[3]),
+                                             _mm_loadu_ps (fraction + b));
+            _mm_storeu_ps (output + b, y);
+
+            // Each lane takes the output of the bounce before it: bounce b - 1 to b + 2.
+            auto before = _mm_castsi128_ps (_mm_or_si128 (_mm_slli_si128 (_mm_castps_si128 (y), 4), _mm_srli_si128 (_mm_castps_si128 (previous), 12)));
+            if (fadeEveryBounce)
+                before = _mm_mul_ps (before, _mm_set1_ps (feedback));
+
+            auto x = filterOfFour (b, before, response);
+            if (b == 0)
+                x = _mm_move_ss (x, _mm_set_ss (firstInput));
+            _mm_storeu_ps (input + b, x);
+            previous = y;
+        }
+
+        for (int b = groups; b < count; ++b)
+        {
+            const auto at = pointsOf (b, true);
+            output[b] = catmullRom (at.p[0], at.p[1], at.p[2], at.p[3], fraction[b]);
+            input[b] = b == 0 ? firstInput : filter[b].processFrame (fadeEveryBounce ? output[b - 1] * feedback : output[b - 1], response);
+        }
+    }
+
+    // The filters of bounces b to b + 3 in four lanes, step for step as DampingFilter does; the
+    // filter of bounce 0 serves only the recirculation, so its lane keeps its state.
+    __m128 filterOfFour (int b, __m128 in, DampingResponse response)
+    {
+        if (response.half == DampingResponse::Half::none)
+            return in;
+
+        static_assert (sizeof (DampingFilter) == 2 * sizeof (float), "the lanes read the filters' states as pairs of floats");
+        auto* states = reinterpret_cast<float*> (filter + b);
+        const auto first = _mm_loadu_ps (states);
+        const auto second = _mm_loadu_ps (states + 4);
+        const auto lowpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto highpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        const auto coefficient = _mm_set1_ps (response.coefficient);
+        const auto onePole = [b, &in, &coefficient] (__m128 state)
+        {
+            const auto next = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (in, state), coefficient));
+            return b == 0 ? _mm_move_ss (next, state) : next;
+        };
+
+        const auto low = response.half == DampingResponse::Half::lowpass;
+        const auto newLowpass = low ? onePole (lowpass) : lowpass;
+        const auto newHighpass = low ? highpass : onePole (highpass);
+        _mm_storeu_ps (states, _mm_unpacklo_ps (newLowpass, newHighpass));
+        _mm_storeu_ps (states + 4, _mm_unpackhi_ps (newLowpass, newHighpass));
+        return low ? newLowpass : _mm_sub_ps (in, newHighpass);
+    }
+
+    // catmullRom in four lanes, step for step.
+    static __m128 catmullRomOfFour (__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128 t)
+    {
+        const auto half = _mm_set1_ps (0.5f);
+        const auto c3 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (p3, p0)), _mm_mul_ps (_mm_set1_ps (1.5f), _mm_sub_ps (p1, p2)));
+        const auto c2 = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (p0, _mm_mul_ps (_mm_set1_ps (2.5f), p1)), _mm_mul_ps (_mm_set1_ps (2.0f), p2)), _mm_mul_ps (half, p3));
+        const auto c1 = _mm_mul_ps (half, _mm_sub_ps (p2, p0));
+        return _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (c3, t), c2), t), c1), t), p1);
+    }
+
+    struct Points
+    {
+        float p[4];
+    };
+
+    // The points of bounce b's read before (withNewest) or after the sample at its write position
+    // is written; allHeard holds the answer for the first case.
+    Points pointsOf (int b, bool withNewest) const
+    {
+        const auto w = withNewest && written[b] < length[b] ? written[b] + 1 : written[b];
+        const auto* line = memory[b];
+
+        // Ages fall by one from point to point, except where the points pass the write position
+        // (a delay of exactly one sample), so the oldest is the first or the last.
+        if (withNewest ? allHeard[b] != 0 : ageAt (index[0][b], writePosition[b], length[b]) < w && ageAt (index[3][b], writePosition[b], length[b]) < w)
+        {
+            return { { line[index[0][b]], line[index[1][b]], line[index[2][b]], line[index[3][b]] } };
+        }
+
+        Points heard {};
+        for (int p = 0; p < 4; ++p)
+            heard.p[p] = ageAt (index[p][b], writePosition[b], length[b]) < w ? line[index[p][b]] : 0.0f;
+        return heard;
+    }
+
+    // The inputs that are not finite numbers, counted across the bounces.
+    int inputsNotFinite() const
+    {
+        auto notFinite = 0;
+        for (int b = 0; b < count; ++b)
+            notFinite += input[b] * 0.0f != 0.0f;
+        return notFinite;
+    }
+
+    void write (int b)
+    {
+        memory[b][writePosition[b]] = input[b];
+        written[b] = written[b] < length[b] ? written[b] + 1 : written[b];
+    }
+
+    void advance (int b)
+    {
+        writePosition[b] = writePosition[b] + 1 >= length[b] ? writePosition[b] + 1 - length[b] : writePosition[b] + 1;
+    }
+
+    void writeAndAdvanceAll()
+    {
+        for (int b = 0; b < count; ++b)
+            memory[b][writePosition[b]] = input[b];
+
+        // The counts and write positions of four bounces at a time in lanes of ints, as write and
+        // advance move them, the rest one by one.
+        const auto groups = count / 4 * 4;
+        for (int b = 0; b < groups; b += 4)
+        {
+            auto* counts = reinterpret_cast<__m128i*> (written + b);
+            auto* positions = reinterpret_cast<__m128i*> (writePosition + b);
+            const auto ringLength = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (length + b));
+            const auto counted = _mm_loadu_si128 (counts);
+            _mm_storeu_si128 (counts, _mm_sub_epi32 (counted, _mm_cmplt_epi32 (counted, ringLength)));
+            const auto next = _mm_add_epi32 (_mm_loadu_si128 (positions), _mm_set1_epi32 (1));
+            _mm_storeu_si128 (positions, _mm_sub_epi32 (next, _mm_andnot_si128 (_mm_cmplt_epi32 (next, ringLength), ringLength)));
+        }
+
+        for (int b = groups; b < count; ++b)
+        {
+            written[b] = written[b] < length[b] ? written[b] + 1 : written[b];
+            advance (b);
+        }
+    }
+
+    // Writes bounce b's input and reads it back, in the specified order of one bounce.
+    void writeThenRead (int b)
+    {
+        write (b);
+        const auto at = pointsOf (b, false);
+        output[b] = catmullRom (at.p[0], at.p[1], at.p[2], at.p[3], fraction[b]);
+        advance (b);
+    }
+};
+} // namespace zentrove
