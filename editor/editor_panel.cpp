@@ -57,20 +57,8 @@ Zentrove_Editor::Zentrove_Editor (ZentroveTemplateAudioProcessor& processor, Zen
     const auto width = editorInfo.baseWidth;
     const auto height = editorInfo.baseHeight;
 
-    // The scale buttons swap the preset buttons' colours: grey when idle, white while pressed.
-    scaleDownButton.setBounds (0, 0, scaleButtonSize, scaleButtonSize);
-    scaleDownButton.setShape (Zentrove_ShapeButton::cornerTopLeft);
-    scaleDownButton.setColour (Zentrove_ShapeButton::idleColourId, Colours::grey);
-    scaleDownButton.setColour (Zentrove_ShapeButton::pressedColourId, Colours::white);
-    scaleDownButton.addListener (this);
-    addAndMakeVisible (scaleDownButton);
-
-    scaleUpButton.setBounds (width - scaleButtonSize, height - scaleButtonSize, scaleButtonSize, scaleButtonSize);
-    scaleUpButton.setShape (Zentrove_ShapeButton::cornerBottomRight);
-    scaleUpButton.setColour (Zentrove_ShapeButton::idleColourId, Colours::grey);
-    scaleUpButton.setColour (Zentrove_ShapeButton::pressedColourId, Colours::white);
-    scaleUpButton.addListener (this);
-    addAndMakeVisible (scaleUpButton);
+    placeScaleButton (scaleDownButton, { 0, 0 }, Zentrove_ShapeButton::cornerTopLeft);
+    placeScaleButton (scaleUpButton, { width - scaleButtonSize, height - scaleButtonSize }, Zentrove_ShapeButton::cornerBottomRight);
 
     // The window's own words, not the product constants.
     titleLabel.setText (juce::String ("Veilcast ") + "2.0.3", juce::dontSendNotification);
@@ -117,6 +105,17 @@ Zentrove_Editor::~Zentrove_Editor()
     stopTimer();
     scaleUpButton.removeListener (this);
     scaleDownButton.removeListener (this);
+}
+
+void Zentrove_Editor::placeScaleButton (Zentrove_ShapeButton& button, juce::Point<int> topLeft, Zentrove_ShapeButton::Shape shape)
+{
+    button.setBounds (topLeft.x, topLeft.y, scaleButtonSize, scaleButtonSize);
+    button.setShape (shape);
+    // The scale buttons swap the preset buttons' colours: grey when idle, white while pressed.
+    button.setColour (Zentrove_ShapeButton::idleColourId, Colours::grey);
+    button.setColour (Zentrove_ShapeButton::pressedColourId, Colours::white);
+    button.addListener (this);
+    addAndMakeVisible (button);
 }
 
 template <typename KnobType>

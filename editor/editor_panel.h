@@ -36,6 +36,7 @@ public:
     void timerCallback() override;
 
 private:
+    void placeScaleButton (Zentrove_ShapeButton& button, juce::Point<int> topLeft, Zentrove_ShapeButton::Shape shape);
     template <typename KnobType>
     void placeKnob (KnobType& knob, int x, int y, juce::Colour rowColour, juce::Label& nameLabel, const juce::String& name, juce::Label& valueLabel);
     void placeSwitch (Zentrove_DotSwitch& dotSwitch, int x, int y, juce::Colour rowColour, juce::Label& nameLabel, const juce::String& name, juce::Label& valueLabel);

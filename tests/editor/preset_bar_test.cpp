@@ -60,22 +60,6 @@ private:
     juce::String previousPath;
 };
 
-// Delivers messages until the condition holds, for five seconds at most.
-bool waitUntil (const std::function<bool()>& condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        runMessageLoopFor (10);
-    }
-
-    return true;
-}
-
 // Long enough for a handler, a change message or a started program to have shown itself.
 void letEverythingPendingHappen()
 {
@@ -124,7 +108,7 @@ struct FileDialog
         auto* list = findChild<juce::FileListComponent> (browser, [] (auto&) { return true; });
         ASSERT_NE (list, nullptr);
         const auto presetsInFolder = browser.getRoot().getNumberOfChildFiles (juce::File::findFiles, zentrove::kPresetExtension);
-        ASSERT_TRUE (waitUntil ([&] { return list->getModel()->getNumRows() == presetsInFolder; }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return list->getModel()->getNumRows() == presetsInFolder; }));
         runMessageLoopFor (100);
 
         auto* fileNameBox = findChild<juce::TextEditor> (browser, [this] (juce::TextEditor& editor) { return editor.getParentComponent() == &browser; });
@@ -329,7 +313,7 @@ TEST_F (PresetBarTest, PreviousAndNextStepThroughTheFolderAndWrapAround)
         mouse.click (step.press);
         EXPECT_EQ (currentPath(), userFolder.getChildFile (juce::String (step.expected) + ".zt").getFullPathName());
         EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), step.bounces);
-        EXPECT_TRUE (waitUntil ([&] { return showsName (step.expected); }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return showsName (step.expected); }));
     }
 
     EXPECT_TRUE (openDialogs().empty());
@@ -356,7 +340,7 @@ TEST_F (PresetBarTest, CtrlClickOnTheNameShowsThePresetsFolderAndNothingElse)
         const auto before = desktop.opened().size();
         mouse.click (onName, press.keys);
 
-        EXPECT_TRUE (waitUntil ([&] { return desktop.opened().size() > before; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return desktop.opened().size() > before; }));
         EXPECT_EQ (desktop.opened()[before], userFolder.getFullPathName());
         EXPECT_TRUE (openDialogs().empty());
     }
@@ -427,9 +411,9 @@ TEST_F (PresetBarTest, APlainOrRightClickOnTheNameLoadsFromTheCurrentPresetsFold
         dialog->typeFileName ("third.zt");
         dialog->confirm();
 
-        EXPECT_TRUE (waitUntil ([&] { return currentPath() == userFolder.getChildFile ("third.zt").getFullPathName(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPath() == userFolder.getChildFile ("third.zt").getFullPathName(); }));
         EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), 3.0f);
-        EXPECT_TRUE (waitUntil ([&] { return showsName ("third"); }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return showsName ("third"); }));
         EXPECT_TRUE (openDialogs().empty());
     }
 }
@@ -467,7 +451,7 @@ TEST_F (PresetBarTest, AltClickAndTheLoadButtonOpenAtThePresetRootWhateverIsCurr
             EXPECT_EQ (dialog->browser.getRoot(), presetRoot);
             EXPECT_FALSE (dialog->browser.currentFileIsValid());
             dialog->cancel();
-            EXPECT_TRUE (waitUntil ([] { return openDialogs().empty(); }));
+            EXPECT_TRUE (runMessageLoopUntil ([] { return openDialogs().empty(); }));
         }
     }
 }
@@ -510,7 +494,7 @@ TEST_F (PresetBarTest, SavingProposesTheUserFolderForAFactoryPresetAndAnyOtherPr
 
         // Confirmed as proposed, also over a file that exists: no question in between.
         dialog->confirm();
-        EXPECT_TRUE (waitUntil ([] { return openDialogs().empty(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([] { return openDialogs().empty(); }));
         EXPECT_EQ (currentPath(), row.proposed.getFullPathName());
         EXPECT_EQ (bouncesInFile (row.proposed), 20.0f);
     }
@@ -542,7 +526,7 @@ TEST_F (PresetBarTest, ASecondDialogEndsTheFirstSoOnlyItsHandlerRuns)
     saveDialog->confirm();
 
     const auto saved = userFolder.getChildFile ("Saved.zt");
-    EXPECT_TRUE (waitUntil ([&] { return currentPath() == saved.getFullPathName(); }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return currentPath() == saved.getFullPathName(); }));
     EXPECT_TRUE (saved.existsAsFile());
     letEverythingPendingHappen();
     EXPECT_EQ (currentPath(), saved.getFullPathName());
@@ -616,7 +600,7 @@ TEST_F (UnconfirmedDialogTest, ACancelledDialogChangesNothing)
         ASSERT_NE (dialog, nullptr);
         dialog->cancel();
 
-        EXPECT_TRUE (waitUntil ([] { return openDialogs().empty(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([] { return openDialogs().empty(); }));
         expectNothingChanged();
         EXPECT_TRUE (showsName ("second"));
     }
@@ -636,7 +620,7 @@ TEST_F (PresetBarTest, AHostStateRestoreShowsItsPresetsNameWithoutAClick)
 
     processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    EXPECT_TRUE (waitUntil ([&] { return showsName ("Restored"); }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return showsName ("Restored"); }));
     EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), 7.0f);
 }
 
@@ -735,7 +719,7 @@ TEST_F (PresetBarTest, ANameTooLongForTheButtonEndsInAnEllipsis)
     {
         SCOPED_TRACE (row.name);
         presets.setPresetPath (userFolder.getChildFile (juce::String (row.name) + ".zt").getFullPathName());
-        ASSERT_TRUE (waitUntil ([&] { return showsName (row.name); }));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return showsName (row.name); }));
 
         const auto image = renderComponent (nameButton(), currentTestName() + "_" + juce::String (row.shortened ? "long" : "short"));
         EXPECT_EQ (endsInAnEllipsis (image), row.shortened);
