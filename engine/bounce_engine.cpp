@@ -1,7 +1,5 @@
 #include "engine/bounce_engine.h"
 
-#include "engine/bounce_lanes.h"
-
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -256,12 +254,51 @@ bool BounceEngine::runChain (int channel,
         chainIntervals[b] = intervals[static_cast<size_t> (b)].get();
     }
 
-    BounceLanes lanes;
+    auto& lanes = chainLanes;
     lanes.load (chainLines, filters[channel], bounceCount);
     auto notFinite = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The recirculation into the first bounce at sample i: filter 0 serves only it, in Fade "Round".
+    const auto recirculate = [&] (DampingResponse response)
     {
+        const auto last = lanes.output[bounceCount - 1];
+        lastOutput[channel] = fadeEveryBounce ? last : lanes.filter[0].processFrame (last, response);
+    };
+
+    for (int i = 0; i < numSamples;)
+    {
+        const auto run = lanes.planRun (chainIntervals, depth, modulation, i, std::min (numSamples - i, BounceLanes::kMaximumRun));
+        if (run > 0)
+        {
+            // No read of the run sees one of its writes: every bounce reads the whole run first,
+            // then the inputs go through the filters and into the lines; the first bounce's,
+            // recirculated, last.
+            for (int b = 0; b < bounceCount; ++b)
+                lanes.readRun (b, run, blockOutputs[static_cast<size_t> (b)].get() + i);
+
+            DampingResponse responses[BounceLanes::kMaximumRun];
+            const float* from[kMaximumBounces];
+            for (int j = 0; j < run; ++j)
+                responses[j] = dampingCoefficients.responseTo (damping[i + j]);
+            for (int b = 0; b < kMaximumBounces; ++b)
+                from[b] = blockOutputs[static_cast<size_t> (b)].get() + i;
+
+            notFinite += lanes.filterAndWriteRun (from, feedback + i, fadeEveryBounce, responses, run);
+
+            for (int j = 0; j < run; ++j)
+            {
+                const auto firstInput = firstBounceInput (feedback[i + j], lastOutput[channel], send[i + j]);
+                notFinite += firstInput * 0.0f != 0.0f;
+                lanes.writeAt (0, j, firstInput);
+                lanes.output[bounceCount - 1] = from[bounceCount - 1][j];
+                recirculate (responses[j]);
+            }
+
+            lanes.advanceRun (run);
+            i += run;
+            continue;
+        }
+
         const auto response = dampingCoefficients.responseTo (damping[i]);
         const auto swing = depth[i] * modulation[i];
         const auto firstInput = firstBounceInput (feedback[i], lastOutput[channel], send[i]);
@@ -289,11 +326,12 @@ bool BounceEngine::runChain (int channel,
         for (int b = 0; b < bounceCount; ++b)
             blockOutputs[static_cast<size_t> (b)][i] = lanes.output[b];
 
-        // Filter 0 serves only the recirculation in Fade "Round".
-        const auto last = lanes.output[bounceCount - 1];
-        lastOutput[channel] = fadeEveryBounce ? last : lanes.filter[0].processFrame (last, response);
+        recirculate (response);
+        ++i;
     }
 
+    for (int b = 0; b < bounceCount && numSamples > 0; ++b)
+        lanes.output[b] = blockOutputs[static_cast<size_t> (b)][numSamples - 1];
     lanes.store();
     for (int b = 0; b < bounceCount; ++b)
         chainOutput[channel][b] = lanes.output[b];
