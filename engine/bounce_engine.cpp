@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -339,13 +341,42 @@ bool BounceEngine::runChain (int channel,
     return notFinite == 0 && std::isfinite (lastOutput[channel]);
 }
 
+namespace
+{
+    // juce::jlimit (0, 1, x) in four lanes, lane for lane the same: what is not below 0 or above 1
+    // (a value that is not a number too) stays.
+    __m128 withinZeroAndOne (__m128 x)
+    {
+        const auto zero = _mm_setzero_ps();
+        const auto one = _mm_set1_ps (1.0f);
+        const auto below = _mm_cmplt_ps (x, zero);
+        const auto above = _mm_cmplt_ps (one, x);
+        const auto kept = _mm_andnot_ps (_mm_or_ps (below, above), x);
+        return _mm_or_ps (kept, _mm_and_ps (above, one));
+    }
+} // namespace
+
 void BounceEngine::placeInStereo (int bounce, const float* position, int numSamples)
 {
     auto* left = bounceOutputs[0][static_cast<size_t> (bounce)].get();
     auto* right = bounceOutputs[1][static_cast<size_t> (bounce)].get();
 
-    // What one side gives up the other receives, so L + R is kept.
-    for (int i = 0; i < numSamples; ++i)
+    // What one side gives up the other receives, so L + R is kept. Four samples at a time go
+    // in lanes (a lane per sample), the same steps as the rest.
+    auto i = 0;
+    const auto one = _mm_set1_ps (1.0f);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto p = _mm_loadu_ps (position + i);
+        const auto f = withinZeroAndOne (_mm_add_ps (one, p));
+        const auto g = withinZeroAndOne (_mm_sub_ps (one, p));
+        const auto l = _mm_loadu_ps (left + i);
+        const auto r = _mm_loadu_ps (right + i);
+        _mm_storeu_ps (left + i, _mm_add_ps (_mm_mul_ps (g, l), _mm_mul_ps (_mm_sub_ps (one, f), r)));
+        _mm_storeu_ps (right + i, _mm_add_ps (_mm_mul_ps (f, r), _mm_mul_ps (_mm_sub_ps (one, g), l)));
+    }
+
+    for (; i < numSamples; ++i)
     {
         const auto p = position[i];
         const auto f = juce::jlimit (0.0f, 1.0f, 1.0f + p);

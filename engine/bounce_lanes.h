@@ -85,7 +85,19 @@ struct BounceLanes
         for (int b = 0; b < count; ++b)
         {
             auto longest = 0.0;
-            for (int j = 0; j < available; ++j)
+            auto j = 0;
+            auto shortestOfFour = _mm_set1_pd (shortest);
+            auto longestOfFour = _mm_setzero_pd();
+            for (; j + 4 <= available; j += 4)
+                delaysOfFour (intervals[b] + start, depth + start, modulation + start, b, j, shortestOfFour, longestOfFour);
+
+            alignas (16) double extremes[4];
+            _mm_store_pd (extremes, shortestOfFour);
+            _mm_store_pd (extremes + 2, longestOfFour);
+            shortest = extremes[0] < extremes[1] ? extremes[0] : extremes[1];
+            longest = extremes[2] > extremes[3] ? extremes[2] : extremes[3];
+
+            for (; j < available; ++j)
             {
                 const auto swing = depth[start + j] * modulation[start + j];
                 const auto delay = delayInSamples (intervals[b][start + j] + swing * swingDirection[b], sampleRate, longestDelay[b]);
@@ -98,6 +110,26 @@ struct BounceLanes
 
         const auto reach = static_cast<int> (shortest) - 2;
         return reach < available ? (reach > 0 ? reach : 0) : available;
+    }
+
+    // Bounce b's delays at the run's samples j to j + 3 into runDelay, and the shortest and the
+    // longest so far: the seconds in lanes of floats, delayInSamples in two lanes of doubles each.
+    void delaysOfFour (const float* interval, const float* depth, const float* modulation, int b, int j, __m128d& shortest, __m128d& longest)
+    {
+        const auto swing = _mm_mul_ps (_mm_loadu_ps (depth + j), _mm_loadu_ps (modulation + j));
+        const auto seconds = _mm_add_ps (_mm_loadu_ps (interval + j), _mm_mul_ps (swing, _mm_set1_ps (swingDirection[b])));
+        const auto one = _mm_set1_pd (1.0);
+        const auto furthest = _mm_set1_pd (longestDelay[b]);
+        const auto select = [] (__m128d mask, __m128d ifTrue, __m128d ifFalse) { return _mm_or_pd (_mm_and_pd (mask, ifTrue), _mm_andnot_pd (mask, ifFalse)); };
+
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto d = _mm_mul_pd (_mm_cvtps_pd (half == 0 ? seconds : _mm_movehl_ps (seconds, seconds)), _mm_set1_pd (sampleRate));
+            const auto clamped = select (_mm_cmpge_pd (d, one), select (_mm_cmplt_pd (furthest, d), furthest, d), one);
+            _mm_storeu_pd (runDelay[b] + j + 2 * half, clamped);
+            shortest = _mm_min_pd (shortest, clamped);
+            longest = _mm_max_pd (longest, clamped);
+        }
     }
 
     // Bounce b's reads over a run of the given length into to, sample by sample as a read before
