@@ -8,10 +8,11 @@
 namespace zentrove
 {
 // One chain's bounces side by side over a block: what each bounce's line and filter holds, in
-// arrays indexed by bounce. Each step of a sample takes four bounces at a time in SSE2 lanes (a
-// lane per bounce: the same operations, in the same order and precision, as the scalar formulas
-// that the remainder of fewer than four bounces goes through). The reads of the four
-// interpolation points and the writes of the inputs go line by line.
+// arrays indexed by bounce. Where every delay is longer than a run of samples, the run goes
+// bounce by bounce: each bounce's reads of the run with a lane per sample, then the filters with
+// a lane per bounce (planRun, readRun, filterAndWriteRun). Elsewhere each step of a sample takes
+// four bounces at a time in SSE2 lanes, a lane per bounce. Lanes do the same operations, in the
+// same order and precision, as the scalar formulas that the remainders go through.
 struct BounceLanes
 {
     static constexpr int kMaximumLanes = 32;
