@@ -192,11 +192,15 @@ void ZentroveTemplateAudioProcessor::renderPositions (int bounceCount, int numSa
     // The first bounce sits at +spread, the last at -spread, the others evenly between.
     const auto* spreadValues = parameterBuffers[static_cast<size_t> (spread)].get();
     const auto inverseGaps = 1.0f / static_cast<float> (bounceCount - 1);
-    for (int i = 0; i < numSamples; ++i)
+    // Bounce by bounce, so that each bounce's samples are written side by side.
+    for (int b = 0; b < bounceCount; ++b)
     {
-        const auto s = spreadValues[i];
-        const auto step = -(2.0f * s) * inverseGaps;
-        for (int b = 0; b < bounceCount; ++b)
-            panBuffers[static_cast<size_t> (b)][i] = static_cast<float> (b) * step + s;
+        auto* pan = panBuffers[static_cast<size_t> (b)].get();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto s = spreadValues[i];
+            const auto step = -(2.0f * s) * inverseGaps;
+            pan[i] = static_cast<float> (b) * step + s;
+        }
     }
 }

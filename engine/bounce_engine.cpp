@@ -1,8 +1,8 @@
 #include "engine/bounce_engine.h"
 
-#include "engine/bounce_lanes.h"
-
 #include <juce_core/juce_core.h>
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -256,12 +256,51 @@ bool BounceEngine::runChain (int channel,
         chainIntervals[b] = intervals[static_cast<size_t> (b)].get();
     }
 
-    BounceLanes lanes;
+    auto& lanes = chainLanes;
     lanes.load (chainLines, filters[channel], bounceCount);
     auto notFinite = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The recirculation into the first bounce at sample i: filter 0 serves only it, in Fade "Round".
+    const auto recirculate = [&] (DampingResponse response)
     {
+        const auto last = lanes.output[bounceCount - 1];
+        lastOutput[channel] = fadeEveryBounce ? last : lanes.filter[0].processFrame (last, response);
+    };
+
+    for (int i = 0; i < numSamples;)
+    {
+        const auto run = lanes.planRun (chainIntervals, depth, modulation, i, std::min (numSamples - i, BounceLanes::kMaximumRun));
+        if (run > 0)
+        {
+            // No read of the run sees one of its writes: every bounce reads the whole run first,
+            // then the inputs go through the filters and into the lines; the first bounce's,
+            // recirculated, last.
+            for (int b = 0; b < bounceCount; ++b)
+                lanes.readRun (b, run, blockOutputs[static_cast<size_t> (b)].get() + i);
+
+            DampingResponse responses[BounceLanes::kMaximumRun];
+            const float* from[kMaximumBounces];
+            for (int j = 0; j < run; ++j)
+                responses[j] = dampingCoefficients.responseTo (damping[i + j]);
+            for (int b = 0; b < kMaximumBounces; ++b)
+                from[b] = blockOutputs[static_cast<size_t> (b)].get() + i;
+
+            notFinite += lanes.filterAndWriteRun (from, feedback + i, fadeEveryBounce, responses, run);
+
+            for (int j = 0; j < run; ++j)
+            {
+                const auto firstInput = firstBounceInput (feedback[i + j], lastOutput[channel], send[i + j]);
+                notFinite += firstInput * 0.0f != 0.0f;
+                lanes.writeAt (0, j, firstInput);
+                lanes.output[bounceCount - 1] = from[bounceCount - 1][j];
+                recirculate (responses[j]);
+            }
+
+            lanes.advanceRun (run);
+            i += run;
+            continue;
+        }
+
         const auto response = dampingCoefficients.responseTo (damping[i]);
         const auto swing = depth[i] * modulation[i];
         const auto firstInput = firstBounceInput (feedback[i], lastOutput[channel], send[i]);
@@ -289,11 +328,12 @@ bool BounceEngine::runChain (int channel,
         for (int b = 0; b < bounceCount; ++b)
             blockOutputs[static_cast<size_t> (b)][i] = lanes.output[b];
 
-        // Filter 0 serves only the recirculation in Fade "Round".
-        const auto last = lanes.output[bounceCount - 1];
-        lastOutput[channel] = fadeEveryBounce ? last : lanes.filter[0].processFrame (last, response);
+        recirculate (response);
+        ++i;
     }
 
+    for (int b = 0; b < bounceCount && numSamples > 0; ++b)
+        lanes.output[b] = blockOutputs[static_cast<size_t> (b)][numSamples - 1];
     lanes.store();
     for (int b = 0; b < bounceCount; ++b)
         chainOutput[channel][b] = lanes.output[b];
@@ -301,13 +341,42 @@ bool BounceEngine::runChain (int channel,
     return notFinite == 0 && std::isfinite (lastOutput[channel]);
 }
 
+namespace
+{
+    // juce::jlimit (0, 1, x) in four lanes, lane for lane the same: what is not below 0 or above 1
+    // (a value that is not a number too) stays.
+    __m128 withinZeroAndOne (__m128 x)
+    {
+        const auto zero = _mm_setzero_ps();
+        const auto one = _mm_set1_ps (1.0f);
+        const auto below = _mm_cmplt_ps (x, zero);
+        const auto above = _mm_cmplt_ps (one, x);
+        const auto kept = _mm_andnot_ps (_mm_or_ps (below, above), x);
+        return _mm_or_ps (kept, _mm_and_ps (above, one));
+    }
+} // namespace
+
 void BounceEngine::placeInStereo (int bounce, const float* position, int numSamples)
 {
     auto* left = bounceOutputs[0][static_cast<size_t> (bounce)].get();
     auto* right = bounceOutputs[1][static_cast<size_t> (bounce)].get();
 
-    // What one side gives up the other receives, so L + R is kept.
-    for (int i = 0; i < numSamples; ++i)
+    // What one side gives up the other receives, so L + R is kept. Four samples at a time go
+    // in lanes (a lane per sample), the same steps as the rest.
+    auto i = 0;
+    const auto one = _mm_set1_ps (1.0f);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto p = _mm_loadu_ps (position + i);
+        const auto f = withinZeroAndOne (_mm_add_ps (one, p));
+        const auto g = withinZeroAndOne (_mm_sub_ps (one, p));
+        const auto l = _mm_loadu_ps (left + i);
+        const auto r = _mm_loadu_ps (right + i);
+        _mm_storeu_ps (left + i, _mm_add_ps (_mm_mul_ps (g, l), _mm_mul_ps (_mm_sub_ps (one, f), r)));
+        _mm_storeu_ps (right + i, _mm_add_ps (_mm_mul_ps (f, r), _mm_mul_ps (_mm_sub_ps (one, g), l)));
+    }
+
+    for (; i < numSamples; ++i)
     {
         const auto p = position[i];
         const auto f = juce::jlimit (0.0f, 1.0f, 1.0f + p);

@@ -2,6 +2,7 @@
 
 #include "engine/block_buffer.h"
 #include "engine/bounce_delay_line.h"
+#include "engine/bounce_lanes.h"
 #include "engine/damping_filter.h"
 #include "engine/delay_memory.h"
 #include "engine/table_lfo.h"
@@ -90,5 +91,7 @@ private:
     std::array<BlockBuffer, kNumChains> lfoOutputs;
     DampingFilter filters[kNumChains][kMaximumBounces];
     DampingCoefficients dampingCoefficients;
+    // The chain being run: its lines' and filters' state side by side, with room for a run's delays.
+    BounceLanes chainLanes;
 };
 } // namespace zentrove

@@ -8,13 +8,15 @@
 namespace zentrove
 {
 // One chain's bounces side by side over a block: what each bounce's line and filter holds, in
-// arrays indexed by bounce. Each step of a sample takes four bounces at a time in SSE2 lanes (a
-// lane per bounce: the same operations, in the same order and precision, as the scalar formulas
-// that the remainder of fewer than four bounces goes through). The reads of the four
-// interpolation points and the writes of the inputs go line by line.
+// arrays indexed by bounce. Where every delay is longer than a run of samples, the run goes
+// bounce by bounce: each bounce's reads of the run with a lane per sample, then the filters with
+// a lane per bounce (planRun, readRun, filterAndWriteRun). Elsewhere each step of a sample takes
+// four bounces at a time in SSE2 lanes, a lane per bounce. Lanes do the same operations, in the
+// same order and precision, as the scalar formulas that the remainders go through.
 struct BounceLanes
 {
     static constexpr int kMaximumLanes = 32;
+    static constexpr int kMaximumRun = 64;
 
     int count = 0;
     double sampleRate = 0.0;
@@ -36,6 +38,12 @@ struct BounceLanes
     int allHeard[kMaximumLanes] {};
     float output[kMaximumLanes] {};
     float input[kMaximumLanes] {};
+
+    // Every bounce's delay in samples over the samples of a run.
+    double runDelay[kMaximumLanes][kMaximumRun] {};
+    double longestRunDelay[kMaximumLanes] {};
+    // What the lane of bounce 0 reads in a run, whose input comes from the recirculation instead.
+    float runZeros[kMaximumRun] {};
 
     // Takes the lines' and filters' state for a block; lines[b] and filters[b] serve bounce b.
     void load (BounceDelayLine* const* bounceLines, DampingFilter* bounceFilters, int bounceCount)
@@ -65,6 +73,153 @@ struct BounceLanes
             lines[b]->samplesWritten = written[b];
             *filters[b] = filter[b];
         }
+    }
+
+    // How many samples from the block's sample start (at most available, at most kMaximumRun) can
+    // go as a run: every bounce's reads over the run before any of its writes. A read at the
+    // run's j-th sample reaches back from its delay plus one to its delay minus two samples, so
+    // it lies before the run's first write when the delay exceeds j + 2. 0 when the shortest
+    // delay allows no run. Keeps the run's delays for readRun.
+    int planRun (const float* const* intervals, const float* depth, const float* modulation, int start, int available)
+    {
+        auto shortest = static_cast<double> (kMaximumRun) + 2.0;
+        for (int b = 0; b < count; ++b)
+        {
+            auto longest = 0.0;
+            auto j = 0;
+            auto shortestOfFour = _mm_set1_pd (shortest);
+            auto longestOfFour = _mm_setzero_pd();
+            for (; j + 4 <= available; j += 4)
+                delaysOfFour (intervals[b] + start, depth + start, modulation + start, b, j, shortestOfFour, longestOfFour);
+
+            alignas (16) double extremes[4];
+            _mm_store_pd (extremes, shortestOfFour);
+            _mm_store_pd (extremes + 2, longestOfFour);
+            shortest = extremes[0] < extremes[1] ? extremes[0] : extremes[1];
+            longest = extremes[2] > extremes[3] ? extremes[2] : extremes[3];
+
+            for (; j < available; ++j)
+            {
+                const auto swing = depth[start + j] * modulation[start + j];
+                const auto delay = delayInSamples (intervals[b][start + j] + swing * swingDirection[b], sampleRate, longestDelay[b]);
+                runDelay[b][j] = delay;
+                shortest = delay < shortest ? delay : shortest;
+                longest = delay > longest ? delay : longest;
+            }
+            longestRunDelay[b] = longest;
+        }
+
+        const auto reach = static_cast<int> (shortest) - 2;
+        return reach < available ? (reach > 0 ? reach : 0) : available;
+    }
+
+    // Bounce b's delays at the run's samples j to j + 3 into runDelay, and the shortest and the
+    // longest so far: the seconds in lanes of floats, delayInSamples in two lanes of doubles each.
+    void delaysOfFour (const float* interval, const float* depth, const float* modulation, int b, int j, __m128d& shortest, __m128d& longest)
+    {
+        const auto swing = _mm_mul_ps (_mm_loadu_ps (depth + j), _mm_loadu_ps (modulation + j));
+        const auto seconds = _mm_add_ps (_mm_loadu_ps (interval + j), _mm_mul_ps (swing, _mm_set1_ps (swingDirection[b])));
+        const auto one = _mm_set1_pd (1.0);
+        const auto furthest = _mm_set1_pd (longestDelay[b]);
+        const auto select = [] (__m128d mask, __m128d ifTrue, __m128d ifFalse) { return _mm_or_pd (_mm_and_pd (mask, ifTrue), _mm_andnot_pd (mask, ifFalse)); };
+
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto d = _mm_mul_pd (_mm_cvtps_pd (half == 0 ? seconds : _mm_movehl_ps (seconds, seconds)), _mm_set1_pd (sampleRate));
+            const auto clamped = select (_mm_cmpge_pd (d, one), select (_mm_cmplt_pd (furthest, d), furthest, d), one);
+            _mm_storeu_pd (runDelay[b] + j + 2 * half, clamped);
+            shortest = _mm_min_pd (shortest, clamped);
+            longest = _mm_max_pd (longest, clamped);
+        }
+    }
+
+    // Bounce b's reads over a run of the given length into to, sample by sample as a read before
+    // that sample's write, at the write position and written count the line will have then.
+    // Four samples at a time go through lanes (a lane per sample) where every point of the run
+    // was written since the line was cleared.
+    void readRun (int b, int runLength, float* to) const
+    {
+        // The oldest point of a read lies less than its delay plus two samples back.
+        const auto everyPointHeard = written[b] >= length[b] || longestRunDelay[b] + 2.0 <= static_cast<double> (written[b]) + 1.0;
+        auto j = 0;
+        if (everyPointHeard)
+            for (; j + 4 <= runLength; j += 4)
+                _mm_storeu_ps (to + j, readFour (b, j));
+
+        for (; j < runLength; ++j)
+            to[j] = readOne (b, j);
+    }
+
+    // The read of bounce b at the run's j-th sample, point by point.
+    float readOne (int b, int j) const
+    {
+        const auto ringLength = length[b];
+        const auto* line = memory[b];
+        const auto ahead = writePosition[b] + j;
+        const auto position = ahead >= ringLength ? ahead - ringLength : ahead;
+        const auto r = ringPositionBehind (position, runDelay[b][j], ringLength);
+        const auto whole = static_cast<int> (r);
+        // Counting the sample at the write position, as a read before the write does.
+        const auto w = written[b] + j + 1 < ringLength ? written[b] + j + 1 : ringLength;
+
+        float p[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto at = ringIndex (whole, k - 1, ringLength);
+            p[k] = ageAt (at, position, ringLength) < w ? line[at] : 0.0f;
+        }
+        return catmullRom (p[0], p[1], p[2], p[3], static_cast<float> (r - whole));
+    }
+
+    // The reads of bounce b at the run's samples j to j + 3, all of whose points were written since
+    // the line was cleared: the write positions in lanes of ints, the read positions in two lanes
+    // of doubles each (the steps of ringPositionBehind), the fractions and the cubic in lanes of
+    // floats. Where no read wraps around the ring, each sample's four points are one load, turned
+    // into a lane per sample.
+    __m128 readFour (int b, int j) const
+    {
+        const auto ringLength = _mm_set1_epi32 (length[b]);
+        const auto ahead = _mm_add_epi32 (_mm_set1_epi32 (writePosition[b] + j), _mm_set_epi32 (3, 2, 1, 0));
+        const auto position = _mm_sub_epi32 (ahead, _mm_andnot_si128 (_mm_cmplt_epi32 (ahead, ringLength), ringLength));
+        const auto lengthAsDouble = _mm_set1_pd (length[b]);
+        const auto zero = _mm_setzero_pd();
+
+        __m128i wholes[2];
+        __m128 fractions[2];
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto at = _mm_cvtepi32_pd (half == 0 ? position : _mm_unpackhi_epi64 (position, position));
+            const auto behind = _mm_sub_pd (at, _mm_loadu_pd (runDelay[b] + j + 2 * half));
+            const auto below = _mm_cmplt_pd (behind, zero);
+            const auto r = _mm_or_pd (_mm_and_pd (below, _mm_add_pd (behind, lengthAsDouble)), _mm_andnot_pd (below, behind));
+            wholes[half] = _mm_cvttpd_epi32 (r);
+            fractions[half] = _mm_cvtpd_ps (_mm_sub_pd (r, _mm_cvtepi32_pd (wholes[half])));
+        }
+        const auto whole = _mm_unpacklo_epi64 (wholes[0], wholes[1]);
+        const auto t = _mm_movelh_ps (fractions[0], fractions[1]);
+
+        alignas (16) int first[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (first), whole);
+        const auto* line = memory[b];
+
+        // No point wraps when the first is at 1 or later and the last before the ring's end.
+        const auto wraps = _mm_or_si128 (_mm_cmplt_epi32 (whole, _mm_set1_epi32 (1)),
+                                         _mm_cmpgt_epi32 (whole, _mm_sub_epi32 (ringLength, _mm_set1_epi32 (3))));
+        if (_mm_movemask_epi8 (wraps) == 0)
+        {
+            auto p0 = _mm_loadu_ps (line + first[0] - 1);
+            auto p1 = _mm_loadu_ps (line + first[1] - 1);
+            auto p2 = _mm_loadu_ps (line + first[2] - 1);
+            auto p3 = _mm_loadu_ps (line + first[3] - 1);
+            _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+            return catmullRomOfFour (p0, p1, p2, p3, t);
+        }
+
+        float p[4][4];
+        for (int lane = 0; lane < 4; ++lane)
+            for (int k = 0; k < 4; ++k)
+                p[k][lane] = line[ringIndex (first[lane], k - 1, length[b])];
+        return catmullRomOfFour (_mm_loadu_ps (p[0]), _mm_loadu_ps (p[1]), _mm_loadu_ps (p[2]), _mm_loadu_ps (p[3]), t);
     }
 
     // Where every bounce reads at sample i; true when one of the reads touches the sample its line
@@ -214,25 +369,143 @@ struct BounceLanes
         if (response.half == DampingResponse::Half::none)
             return in;
 
-        static_assert (sizeof (DampingFilter) == 2 * sizeof (float), "the lanes read the filters' states as pairs of floats");
-        auto* states = reinterpret_cast<float*> (filter + b);
-        const auto first = _mm_loadu_ps (states);
-        const auto second = _mm_loadu_ps (states + 4);
-        const auto lowpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
-        const auto highpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
-        const auto coefficient = _mm_set1_ps (response.coefficient);
-        const auto onePole = [b, &in, &coefficient] (__m128 state)
-        {
-            const auto next = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (in, state), coefficient));
-            return b == 0 ? _mm_move_ss (next, state) : next;
-        };
+        FourFilters four (filter + b);
+        const auto x = four.step (in, response, b == 0);
+        four.storeTo (filter + b);
+        return x;
+    }
 
-        const auto low = response.half == DampingResponse::Half::lowpass;
-        const auto newLowpass = low ? onePole (lowpass) : lowpass;
-        const auto newHighpass = low ? highpass : onePole (highpass);
-        _mm_storeu_ps (states, _mm_unpacklo_ps (newLowpass, newHighpass));
-        _mm_storeu_ps (states + 4, _mm_unpackhi_ps (newLowpass, newHighpass));
-        return low ? newLowpass : _mm_sub_ps (in, newHighpass);
+    // The states of four bounces' filters in lanes of floats.
+    struct FourFilters
+    {
+        __m128 lowpass;
+        __m128 highpass;
+
+        explicit FourFilters (const DampingFilter* states)
+        {
+            static_assert (sizeof (DampingFilter) == 2 * sizeof (float), "the lanes read the filters' states as pairs of floats");
+            const auto* pairs = reinterpret_cast<const float*> (states);
+            const auto first = _mm_loadu_ps (pairs);
+            const auto second = _mm_loadu_ps (pairs + 4);
+            lowpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0));
+            highpass = _mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1));
+        }
+
+        void storeTo (DampingFilter* states) const
+        {
+            auto* pairs = reinterpret_cast<float*> (states);
+            _mm_storeu_ps (pairs, _mm_unpacklo_ps (lowpass, highpass));
+            _mm_storeu_ps (pairs + 4, _mm_unpackhi_ps (lowpass, highpass));
+        }
+
+        // DampingFilter::processFrame in each lane; keepFirst leaves the first lane's state.
+        __m128 step (__m128 in, DampingResponse response, bool keepFirst)
+        {
+            const auto coefficient = _mm_set1_ps (response.coefficient);
+            const auto onePole = [&] (__m128 state)
+            {
+                const auto next = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (in, state), coefficient));
+                return keepFirst ? _mm_move_ss (next, state) : next;
+            };
+
+            switch (response.half)
+            {
+                case DampingResponse::Half::lowpass:
+                    lowpass = onePole (lowpass);
+                    return lowpass;
+                case DampingResponse::Half::highpass:
+                    highpass = onePole (highpass);
+                    return _mm_sub_ps (in, highpass);
+                case DampingResponse::Half::none: break;
+            }
+            return in;
+        }
+    };
+
+    // The inputs of bounces 1 and on over a run of the given length, written into their lines at
+    // the run's write positions: bounce b takes from[b - 1] (the block outputs from the run's first
+    // sample; all 32 exist), faded in Fade "Bounce" by feedback, through its filter at responses.
+    // Four bounces go in lanes (a lane per bounce; lanes beyond the bounce count and the lane of
+    // bounce 0 are computed but neither written nor kept), four samples at a time turned from
+    // rows of samples into lanes of bounces and back. Returns how many inputs were not finite.
+    int filterAndWriteRun (const float* const* from, const float* feedback, bool fadeEveryBounce, const DampingResponse* responses, int runLength)
+    {
+        auto notFinite = 0;
+        for (int g = 0; g < count; g += 4)
+        {
+            FourFilters four (filter + g);
+            const auto firstLane = g == 0 ? 1 : 0;
+            const auto lanes = count - g < 4 ? count - g : 4;
+            const auto* zeros = runZeros;
+            const auto row = [&] (int lane) { return g + lane == 0 ? zeros : from[g + lane - 1]; };
+
+            auto j = 0;
+            for (; j + 4 <= runLength; j += 4)
+            {
+                __m128 x[4] = { _mm_loadu_ps (row (0) + j), _mm_loadu_ps (row (1) + j), _mm_loadu_ps (row (2) + j), _mm_loadu_ps (row (3) + j) };
+                _MM_TRANSPOSE4_PS (x[0], x[1], x[2], x[3]);
+                for (int k = 0; k < 4; ++k)
+                {
+                    const auto before = fadeEveryBounce ? _mm_mul_ps (x[k], _mm_set1_ps (feedback[j + k])) : x[k];
+                    x[k] = four.step (before, responses[j + k], g == 0);
+                }
+                _MM_TRANSPOSE4_PS (x[0], x[1], x[2], x[3]);
+
+                for (int lane = firstLane; lane < lanes; ++lane)
+                {
+                    notFinite += _mm_movemask_ps (_mm_cmpneq_ps (_mm_mul_ps (x[lane], _mm_setzero_ps()), _mm_setzero_ps())) != 0;
+                    writeFour (g + lane, j, x[lane]);
+                }
+            }
+
+            four.storeTo (filter + g);
+            for (int lane = firstLane; lane < lanes; ++lane)
+            {
+                const auto b = g + lane;
+                for (int k = j; k < runLength; ++k)
+                {
+                    const auto before = from[b - 1][k];
+                    const auto x = filter[b].processFrame (fadeEveryBounce ? before * feedback[k] : before, responses[k]);
+                    notFinite += x * 0.0f != 0.0f;
+                    writeAt (b, k, x);
+                }
+            }
+        }
+        return notFinite;
+    }
+
+    // Bounce b's input at the run's j-th sample into its line.
+    void writeAt (int b, int j, float x)
+    {
+        const auto ahead = writePosition[b] + j;
+        memory[b][ahead >= length[b] ? ahead - length[b] : ahead] = x;
+    }
+
+    // Bounce b's inputs at the run's samples j to j + 3 into its line.
+    void writeFour (int b, int j, __m128 x)
+    {
+        const auto ahead = writePosition[b] + j;
+        if (ahead + 4 <= length[b])
+        {
+            _mm_storeu_ps (memory[b] + ahead, x);
+            return;
+        }
+
+        alignas (16) float inputs[4];
+        _mm_store_ps (inputs, x);
+        for (int k = 0; k < 4; ++k)
+            writeAt (b, j + k, inputs[k]);
+    }
+
+    // Moves every line on past a run: its write position, and its count of samples written.
+    void advanceRun (int runLength)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            const auto ahead = writePosition[b] + runLength;
+            writePosition[b] = ahead >= length[b] ? ahead - length[b] : ahead;
+            written[b] = length[b] - written[b] > runLength ? written[b] + runLength : length[b];
+        }
     }
 
     // catmullRom in four lanes, step for step.

@@ -137,6 +137,30 @@ void touchStack()
         stack[i] = 0;
 }
 
+// The plug-in's code is mapped in as it first runs, and a host's audio thread has run it before:
+// another instance runs it through the same settings, so that only this instance's own memory
+// is counted.
+void runTheCodeOnce (const juce::AudioBuffer<float>& noise)
+{
+    ZentroveTemplateAudioProcessor other;
+    setParameter (other, "Depth", 100.0f);
+    setParameter (other, "Damping", -60.0f);
+    setParameter (other, "Spread", 100.0f);
+    setParameter (other, "Stereo", 50.0f);
+    prepare (other, Layout::stereoToStereo, 8000.0, noise.getNumSamples(), false);
+    juce::MidiBuffer midi;
+    for (const auto bounces : { 1.0f, 32.0f })
+    {
+        setParameter (other, "Bounces", bounces);
+        for (int block = 0; block < 20; ++block)
+        {
+            auto buffer = noise;
+            other.processBlock (buffer, midi);
+        }
+        other.reset();
+    }
+}
+
 long pageFaultsOfThisThread()
 {
     rusage usage {};
@@ -175,6 +199,7 @@ TEST (RealTimeSafety, ProcessingAfterPreparationTakesNoPageFault)
 
         prepare (processor, Layout::stereoToStereo, sampleRate, blockSize, false);
         touchStack();
+        runTheCodeOnce (noise);
         const auto before = pageFaultsOfThisThread();
         for (int block = 0; block < numBlocks; ++block)
         {

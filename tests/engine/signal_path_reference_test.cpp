@@ -167,6 +167,8 @@ TEST (SignalPathReference, SettingsAndLayouts)
         { "192 kHz, blocks of 4096", Layout::stereoToStereo, 192000.0, 4096, 4096, 30, true, worstCase() },
         { "mono at 192 kHz", Layout::monoToMono, 192000.0, 4096, 4096, 30, true, with (worstCase(), { set (10, "Mode", 0.0f) }) },
         { "prepared without a reset", Layout::stereoToStereo, 48000.0, 512, 512, 120, false, worstCase() },
+        { "every line round its whole ring and on, Fade Round", Layout::stereoToStereo, 44100.0, 4096, 4096, 360, true,
+          with (worstCase(), { set (-1, "Fade", 1.0f), set (200, "Mode", 0.0f) }) },
     };
 
     for (const auto& session : sessions)
