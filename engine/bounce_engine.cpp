@@ -119,7 +119,6 @@ bool BounceEngine::prepare (float sampleRate)
             lines[c][k].prepare (slice, length, static_cast<double> (sampleRate));
             if (slice != nullptr)
                 slice += length;
-
         }
 
         lfos[c].prepare (sampleRate);

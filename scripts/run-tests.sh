@@ -15,7 +15,8 @@ jobs=$(nproc)
 test_home=$(mktemp -d)
 trap 'rm -rf "$test_home"' EXIT
 
-# A race report fails the test that shows it: ThreadSanitizer ends such a process with an error.
+# ThreadSanitizer ends a process that reported a race with an error status, which fails its test;
+# a lock-order report shows the stacks of both locks.
 TSAN_OPTIONS="second_deadlock_stack=1"
 export TSAN_OPTIONS
 
