@@ -1,6 +1,6 @@
 # Flags for the project's own sources (not for JUCE's): warnings are errors, and the compiler
-# may neither fuse nor reorder floating-point arithmetic, because the signal path is specified
-# to the last bit in single precision.
+# may neither fuse nor reorder floating-point arithmetic: the signal path's order of operations
+# is fixed bit for bit in single precision.
 set(VEILCAST_OWN_CODE_OPTIONS
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wunused -Wdouble-promotion -Wformat=2

@@ -589,7 +589,7 @@ struct BounceLanes
         }
     }
 
-    // Writes bounce b's input and reads it back, in the specified order of one bounce.
+    // Writes bounce b's input and reads it back, in the one bounce's fixed order: the write first.
     void writeThenRead (int b)
     {
         write (b);
