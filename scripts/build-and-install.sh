@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Veilcast v2 VST3 plug-in and installs it for the current user:
-# the bundle into ~/.vst3, the factory presets into the plug-in's preset folder.
+# the bundle into ~/.vst3, the factory presets and an empty user folder into the plug-in's preset
+# folder.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ build_dir="$source_dir/build/release"
 "$source_dir/scripts/install-dependencies.sh"
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVEILCAST_BUILD_TESTS=OFF -DVEILCAST_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Veilcast2Vst3 veilcast_factory_presets --parallel "$(nproc)"
+cmake --build "$build_dir" --target Veilcast2Vst3 veilcast_install_presets --parallel "$(nproc)"
 
 bundle="$build_dir/plugin/Veilcast2_artefacts/Release/VST3/Veilcast v2.vst3"
 mkdir -p "$HOME/.vst3"
@@ -17,11 +18,6 @@ rm -rf "$HOME/.vst3/Veilcast v2.vst3"
 cp -R "$bundle" "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Veilcast v2.vst3"
 
-# The plug-in writes its own factory presets; they are installed over any earlier ones.
-presets="$build_dir/factory-presets"
-rm -rf "$presets"
-"$build_dir/presets/factory/veilcast_factory_presets" "$presets"
-factory="$HOME/.local/share/Zentrove/Veilcast v2/Presets/Factory"
-mkdir -p "$factory"
-cp "$presets"/*.zt "$factory/"
-echo "Installed the factory presets into $factory"
+# The plug-in's own preset code writes the factory presets, over any earlier ones, and makes the
+# empty folder for the user's presets (one that exists keeps its presets).
+"$build_dir/presets/factory/veilcast_install_presets"
