@@ -5,9 +5,18 @@
 
 namespace zentrove
 {
-PreferenceManager::PreferenceManager()
+namespace
+{
+    double storedNumber (const juce::PropertiesFile& file, const juce::String& key)
+    {
+        return withBoundedExponents (file.getValue (key)).getDoubleValue();
+    }
+} // namespace
+
+PreferenceManager::PreferenceManager (const juce::File& allUsersFileInstead)
     : manufacturer (kManufacturer),
-      productName (kProductName)
+      productName (kProductName),
+      allUsersFile (allUsersFileInstead)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = productName;
@@ -28,6 +37,7 @@ PreferenceManager::~PreferenceManager()
     if (changesUnwritten)
         writeChanges (*properties.getUserSettings());
 
+    // The all-users file is only ever read, so JUCE's save on closing finds nothing to write in it.
     properties.closeFiles();
 }
 
@@ -63,12 +73,36 @@ double PreferenceManager::getPreference (const juce::String& key, double default
 {
     auto* file = properties.getUserSettings();
 
+    // An unreadable file of the user's may hold a value that overrides the all-users one.
     if (file == nullptr || ! file->isValidFile())
         return defaultValue;
 
-    if (! file->containsKey (key))
+    if (file->containsKey (key))
+        return storedNumber (*file, key);
+
+    // An all-users file that cannot be read holds no keys.
+    const auto* allUsers = allUsersSettings();
+
+    if (allUsers == nullptr || ! allUsers->containsKey (key))
         return defaultValue;
 
-    return withBoundedExponents (file->getValue (key)).getDoubleValue();
+    return storedNumber (*allUsers, key);
+}
+
+juce::PropertiesFile* PreferenceManager::allUsersSettings()
+{
+    // Asked for with the user's file as a stand-in for a read-only one, JUCE would first write
+    // the all-users file to find out whether it can.
+    if (allUsersFile == juce::File())
+        return properties.getCommonSettings (false);
+
+    if (namedAllUsersSettings == nullptr)
+    {
+        auto options = properties.getStorageParameters();
+        options.commonToAllUsers = true;
+        namedAllUsersSettings = std::make_unique<juce::PropertiesFile> (allUsersFile, options);
+    }
+
+    return namedAllUsersSettings.get();
 }
 } // namespace zentrove
