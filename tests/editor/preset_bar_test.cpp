@@ -101,15 +101,35 @@ struct FileDialog
 
     juce::String title() const { return box.getName(); }
 
-    // As a user would, once the folder is listed: the browser chooses the file it was opened
-    // with only then, which replaces a name typed before.
-    void typeFileName (const juce::String& name)
+    // The browser's list of the folder once it holds the folder's presets and the browser has
+    // chosen the file it was opened with, which it does only then; the test fails when it does not.
+    juce::FileListComponent* listedFolder()
     {
         auto* list = findChild<juce::FileListComponent> (browser, [] (auto&) { return true; });
-        ASSERT_NE (list, nullptr);
+
+        if (list == nullptr)
+        {
+            ADD_FAILURE() << "the browser shows no file list";
+            return nullptr;
+        }
+
         const auto presetsInFolder = browser.getRoot().getNumberOfChildFiles (juce::File::findFiles, zentrove::kPresetExtension);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return list->getModel()->getNumRows() == presetsInFolder; }));
+
+        if (! runMessageLoopUntil ([&] { return list->getModel()->getNumRows() == presetsInFolder; }))
+        {
+            ADD_FAILURE() << "the list holds " << list->getModel()->getNumRows() << " rows, not the folder's " << presetsInFolder << " presets";
+            return nullptr;
+        }
+
         runMessageLoopFor (100);
+        return list;
+    }
+
+    // As a user would, once the folder is listed, so that the browser's own choice does not
+    // replace the name.
+    void typeFileName (const juce::String& name)
+    {
+        ASSERT_NE (listedFolder(), nullptr);
 
         auto* fileNameBox = findChild<juce::TextEditor> (browser, [this] (juce::TextEditor& editor) { return editor.getParentComponent() == &browser; });
         ASSERT_NE (fileNameBox, nullptr);
@@ -604,6 +624,77 @@ TEST_F (UnconfirmedDialogTest, ACancelledDialogChangesNothing)
         expectNothingChanged();
         EXPECT_TRUE (showsName ("second"));
     }
+}
+
+TEST_F (PresetBarTest, BothDialogsListAndTakeOnlyFilesEndingInDotZt)
+{
+    const auto second = userFolder.getChildFile ("second.zt");
+    const auto third = userFolder.getChildFile ("third.zt");
+    // Readable as presets, so that loading one would show.
+    juce::Array<juce::File> notPresets;
+
+    for (const auto* name : { "notes.txt", "second.zt.bak", "thirdzt" })
+    {
+        notPresets.add (userFolder.getChildFile (name));
+        writePreset (notPresets.getLast(), 9);
+    }
+
+    const struct
+    {
+        const char* name;
+        juce::Point<float> press;
+        // Bounces after confirming, in the processor and in third.zt alike.
+        float bounces;
+    } dialogs[] = {
+        { "load", onName, 3.0f },
+        { "save", onSave, 20.0f },
+    };
+
+    for (const auto& row : dialogs)
+    {
+        SCOPED_TRACE (row.name);
+        writePreset (second, 2);
+        writePreset (third, 3);
+        makeCurrent (second);
+        setRealValue (processor, zentrove::kParameter_Bounces, 20.0f);
+
+        mouse.click (row.press);
+        const auto dialog = theOpenDialog();
+        ASSERT_NE (dialog, nullptr);
+        auto* list = dialog->listedFolder();
+        ASSERT_NE (list, nullptr);
+
+        juce::Array<juce::File> listed;
+
+        for (int index = 0; index < list->directoryContentsList.getNumFiles(); ++index)
+            listed.add (list->directoryContentsList.getFile (index));
+
+        listed.sort();
+        EXPECT_EQ (listed, (juce::Array<juce::File> { second, third }));
+
+        // Chosen in the list as a click would: a preset is taken, the other files cannot be.
+        list->setSelectedFile (third);
+        EXPECT_EQ (dialog->browser.getSelectedFile (0), third);
+
+        for (const auto& other : notPresets)
+        {
+            SCOPED_TRACE (other.getFileName());
+            list->setSelectedFile (other);
+            EXPECT_EQ (list->getNumSelectedFiles(), 0);
+            EXPECT_EQ (dialog->browser.getSelectedFile (0), third);
+        }
+
+        dialog->confirm();
+        EXPECT_TRUE (runMessageLoopUntil ([] { return openDialogs().empty(); }));
+        EXPECT_EQ (currentPath(), third.getFullPathName());
+        EXPECT_EQ (realValue (processor, zentrove::kParameter_Bounces), row.bounces);
+        EXPECT_EQ (bouncesInFile (third), row.bounces);
+
+        for (const auto& other : notPresets)
+            EXPECT_EQ (bouncesInFile (other), 9.0f) << other.getFileName();
+    }
+
+    EXPECT_TRUE (warnings.warnings.empty());
 }
 
 TEST_F (PresetBarTest, AHostStateRestoreShowsItsPresetsNameWithoutAClick)
