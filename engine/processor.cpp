@@ -92,7 +92,8 @@ void ZentroveTemplateAudioProcessor::setCurrentProgram (int)
 
 const juce::String ZentroveTemplateAudioProcessor::getProgramName (int)
 {
-    return {};
+    // Hosts list the one program by this name; a nameless program fails VST3 conformance checks.
+    return "Default";
 }
 
 void ZentroveTemplateAudioProcessor::changeProgramName (int, const juce::String&)

@@ -115,8 +115,8 @@ TEST (ProcessorShell, FixedAnswers)
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.changeProgramName (0, "Renamed");
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
-    EXPECT_TRUE (processor.getProgramName (7).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (7), "Default");
 }
 
 TEST (ProcessorShell, DeclaresOneStereoInputAndOutputThatCannotChange)
