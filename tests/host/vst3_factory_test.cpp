@@ -1,59 +1,14 @@
-#include "tests/host/hosted_plugin.h"
+#include "tests/host/vst3_module.h"
 
 #include <gtest/gtest.h>
 
-#include <pluginterfaces/base/ipluginbase.h>
-
-#include <dlfcn.h>
+#include <cstring>
+#include <string>
 
 namespace
 {
 using namespace Steinberg;
-
-// Opens the built module the way a VST3 host on Linux does and hands out its factory.
-class Vst3Module
-{
-public:
-    Vst3Module()
-    {
-        handle = dlopen (veilcast::host::builtBinary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-
-        using ModuleEntryFunction = bool (*) (void*);
-        using GetFactoryFunction = IPluginFactory* (*) ();
-        auto moduleEntry = reinterpret_cast<ModuleEntryFunction> (dlsym (handle, "ModuleEntry"));
-        auto getFactory = reinterpret_cast<GetFactoryFunction> (dlsym (handle, "GetPluginFactory"));
-        moduleExit = reinterpret_cast<ModuleExitFunction> (dlsym (handle, "ModuleExit"));
-
-        if (moduleEntry != nullptr && getFactory != nullptr && moduleExit != nullptr && moduleEntry (handle))
-        {
-            entered = true;
-            factory = getFactory();
-        }
-    }
-
-    ~Vst3Module()
-    {
-        if (factory != nullptr)
-            factory->release();
-        if (entered)
-            moduleExit();
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    Vst3Module (const Vst3Module&) = delete;
-    Vst3Module& operator= (const Vst3Module&) = delete;
-
-    IPluginFactory* factory = nullptr;
-
-private:
-    using ModuleExitFunction = bool (*) ();
-    void* handle = nullptr;
-    ModuleExitFunction moduleExit = nullptr;
-    bool entered = false;
-};
+using veilcast::host::Vst3Module;
 
 TEST (Vst3Factory, NamesTheVendor)
 {
