@@ -10,12 +10,8 @@ namespace
 {
 using namespace Steinberg;
 using veilcast::host::RawVst3Plugin;
+using veilcast::host::textOf;
 using veilcast::host::Vst3Module;
-
-juce::String textOf (const Vst::String128 text)
-{
-    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
-}
 
 // What a host reads to show the plug-in's programs: the root unit's program list through the
 // edit controller's unit information, with the one program and its name.

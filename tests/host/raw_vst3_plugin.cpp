@@ -83,6 +83,11 @@ private:
 #pragma GCC diagnostic pop
 } // namespace
 
+juce::String textOf (const Vst::TChar* text)
+{
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+}
+
 RawVst3Plugin::RawVst3Plugin (Vst3Module& module)
 {
     if (module.factory == nullptr)
@@ -221,7 +226,7 @@ Vst::ParamID RawVst3Plugin::parameterId (const juce::String& title) const
     {
         Vst::ParameterInfo info {};
         if (controllerInterface->getParameterInfo (index, info) == kResultTrue
-            && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
+            && textOf (info.title) == title)
             return info.id;
     }
     ADD_FAILURE() << "the edit controller has no parameter titled " << title;

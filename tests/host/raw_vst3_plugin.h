@@ -24,6 +24,9 @@ struct ParameterPoint
     Steinberg::Vst::ParamValue value;
 };
 
+// A text the plug-in hands over in VST3's UTF-16 form (a title, a program name).
+juce::String textOf (const Steinberg::Vst::TChar* text);
+
 // The built plug-in as a host without JUCE's hosting sees it: its component, audio processor
 // and edit controller, created from the module's factory, initialised and connected to each
 // other, and driven only through the raw VST3 interfaces.
